@@ -1,0 +1,47 @@
+# Source collection for the project's libraries.
+#
+# The file name decides how a source is built, so that adding a kernel or a
+# platform file needs no edit here:
+#   *_win32.cpp / *_posix.cpp   only on that platform
+#   *_mmx.cpp, *_isse.cpp, *_sse.cpp, *_sse2.cpp, *_sse3.cpp, *_avx2.cpp,
+#   *_3dnow.cpp, *_3dnow_ext.cpp
+#                               compiled with that instruction set enabled;
+#                               every other file stays on the baseline (i686
+#                               without SSE on the Windows build)
+
+set(ZF_ISA_FLAGS_mmx "-mmmx")
+set(ZF_ISA_FLAGS_isse "-mmmx;-msse")
+set(ZF_ISA_FLAGS_sse "-mmmx;-msse")
+set(ZF_ISA_FLAGS_sse2 "-mmmx;-msse;-msse2")
+set(ZF_ISA_FLAGS_sse3 "-mmmx;-msse;-msse2;-msse3")
+set(ZF_ISA_FLAGS_avx2 "-mmmx;-msse;-msse2;-msse3;-mssse3;-msse4.1;-msse4.2;-mavx;-mavx2")
+# The 3DNow! forms are written with instructions their flag word also
+# guarantees (MMX, integer SSE), so that they run on current processors.
+set(ZF_ISA_FLAGS_3dnow "-mmmx")
+set(ZF_ISA_FLAGS_3dnow_ext "-mmmx;-msse")
+
+# zf_collect_sources(<out-var> <dir>...): every .cpp below the folders that
+# belongs to this platform, with its instruction-set flags set.
+function(zf_collect_sources out_var)
+  set(result "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    foreach(file IN LISTS found)
+      get_filename_component(stem "${file}" NAME_WE)
+      if(WIN32 AND stem MATCHES "_posix$")
+        continue()
+      endif()
+      if(NOT WIN32 AND stem MATCHES "_win32$")
+        continue()
+      endif()
+      foreach(isa mmx isse sse sse2 sse3 avx2 3dnow 3dnow_ext)
+        if(stem MATCHES "_${isa}$")
+          set_property(SOURCE "${file}" DIRECTORY "${CMAKE_SOURCE_DIR}"
+                       APPEND PROPERTY COMPILE_OPTIONS ${ZF_ISA_FLAGS_${isa}})
+        endif()
+      endforeach()
+      list(APPEND result "${file}")
+    endforeach()
+  endforeach()
+  set(${out_var} "${result}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,55 @@
+#ifndef ZF_SOURCE_AGENT_API_H_
+#define ZF_SOURCE_AGENT_API_H_
+
+// The decoding agent: four C functions (cdecl, undecorated names) with no
+// handle, for one open stream per process.
+
+#if defined(_WIN32)
+#if defined(ZF_BUILDING_AGENT)
+#define ZF_AGENT_API __declspec(dllexport)
+#else
+#define ZF_AGENT_API __declspec(dllimport)
+#endif
+#else
+#define ZF_AGENT_API __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+
+// Opens the stream. title, title_set, audio and subtitle select what to
+// serve; *width and *height come in as 720 and 480 and go out as the picture
+// size; fps is the frame-rate index (0 to 4); *audio_rate comes in as 48000
+// and goes out as the samples per second (0: no audio). The result is not used.
+ZF_AGENT_API int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int* width, int* height,
+                                       int fps, int* audio_rate);
+
+// Moves the stream: the next delivery is the picture, and the audio, at
+// `seconds`.
+ZF_AGENT_API void v_vorbisfile_skip_func(double seconds);
+
+// Delivers the next picture (planar 4:2:0: planes[0] luma of width x height
+// bytes in rows of width, planes[1] U and planes[2] V of (width/2)x(height/2)
+// each) with its audio (*count signed 16-bit values, stereo interleaved, at
+// *audio). All of it stays valid until the next call into the agent. 0:
+// nothing more can be delivered.
+ZF_AGENT_API int v_vorbisfile_transform_func(unsigned char** planes, int* width, int* height, short** audio,
+                                             int* count);
+
+// Closes the stream.
+ZF_AGENT_API void v_vorbisfile_disconnect_func();
+}
+
+namespace zf {
+
+// The four agent functions as the agent source calls them: the library binds
+// the imported ones, a test binds a scripted agent.
+struct AgentFunctions {
+  decltype(&v_vorbisfile_run_func) run;
+  decltype(&v_vorbisfile_skip_func) skip;
+  decltype(&v_vorbisfile_transform_func) transform;
+  decltype(&v_vorbisfile_disconnect_func) disconnect;
+};
+
+}  // namespace zf
+
+#endif  // ZF_SOURCE_AGENT_API_H_
