@@ -1,0 +1,77 @@
+// The four functions the library imports. They carry no handle: the agent
+// holds one open stream for the whole process. No exception leaves them.
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "agents/zfvorbis/agent_stream.h"
+#include "agents/zfvorbis/media_backend.h"
+#include "platform/debug_output.h"
+#include "platform/settings_store.h"
+#include "source/agent_api.h"
+
+namespace {
+
+constexpr char PATH_KEY[] = "Software\\zarfo\\Param\\path";
+
+// Null while nothing is open, or when the last open failed: every delivery
+// then returns 0.
+std::unique_ptr<zf::AgentStream> open_stream;
+
+template <typename Body>
+int Guarded(Body&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    zf::DebugOutput("zfVorbis: out of memory; the stream is closed\n");
+  } catch (...) {
+    zf::DebugOutput("zfVorbis: unexpected failure; the stream is closed\n");
+  }
+  open_stream.reset();
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int* width, int* height, int fps,
+                          int* audio_rate) {
+  return Guarded([&] {
+    open_stream.reset();
+    std::string path;
+    zf::ReadSettingText(PATH_KEY, &path);
+    zf::OpenRequest request;
+    request.title = title;
+    request.title_set = title_set;
+    request.audio = audio;
+    request.subtitle = subtitle;
+    request.width = *width;
+    request.height = *height;
+    request.fps = fps;
+    request.audio_rate = *audio_rate;
+    std::unique_ptr<zf::MediaBackend> backend = zf::OpenBackend(path, request);
+    if (!backend) return 0;
+    open_stream = std::make_unique<zf::AgentStream>(std::move(backend), fps);
+    *width = open_stream->Format().width;
+    *height = open_stream->Format().height;
+    *audio_rate = open_stream->Format().audio_rate;
+    return 1;
+  });
+}
+
+void v_vorbisfile_skip_func(double seconds) {
+  if (open_stream) open_stream->Seek(seconds);
+}
+
+int v_vorbisfile_transform_func(unsigned char** planes, int* width, int* height, short** audio, int* count) {
+  return Guarded([&] {
+    if (!open_stream) return 0;
+    return open_stream->Deliver(planes, width, height, audio, count) ? 1 : 0;
+  });
+}
+
+void v_vorbisfile_disconnect_func() { open_stream.reset(); }
+
+}  // extern "C"

@@ -1,0 +1,33 @@
+#include "agents/zfvorbis/agent_stream.h"
+
+#include <algorithm>
+
+namespace zf {
+
+AgentStream::AgentStream(std::unique_ptr<MediaBackend> backend, int fps)
+    : backend(std::move(backend)), format(this->backend->Format()), clock(fps, format.audio_rate) {
+  const size_t luma_bytes = static_cast<size_t>(format.width) * format.height;
+  const size_t chroma_bytes = static_cast<size_t>(format.width / 2) * (format.height / 2);
+  picture.resize(luma_bytes + 2 * chroma_bytes);
+  planes = {picture.data(), picture.data() + luma_bytes, picture.data() + luma_bytes + chroma_bytes};
+  samples.resize(2 * static_cast<size_t>(clock.MostSamplesPerDelivery()));
+}
+
+bool AgentStream::Deliver(uint8_t* out_planes[3], int* width, int* height, int16_t** audio, int* count) {
+  const DeliveryPlan plan = clock.Next();
+  if (!backend->ReadPicture(plan.picture, planes)) return false;
+  const auto frames =
+      static_cast<int32_t>(std::min<int64_t>(plan.end_sample - plan.first_sample, clock.MostSamplesPerDelivery()));
+  if (frames > 0) backend->ReadAudio(plan.first_sample, frames, samples.data());
+  clock.Advance();
+  out_planes[0] = planes.y;
+  out_planes[1] = planes.u;
+  out_planes[2] = planes.v;
+  *width = format.width;
+  *height = format.height;
+  *audio = samples.data();
+  *count = 2 * frames;
+  return true;
+}
+
+}  // namespace zf

@@ -1,0 +1,42 @@
+#ifndef ZF_AGENTS_ZFVORBIS_AGENT_STREAM_H_
+#define ZF_AGENTS_ZFVORBIS_AGENT_STREAM_H_
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "agents/zfvorbis/delivery_clock.h"
+#include "agents/zfvorbis/media_backend.h"
+
+namespace zf {
+
+// The one open stream: a backend paced by the delivery clock. Its picture
+// and audio buffers are allocated here, once, and each delivery overwrites
+// them, so what one delivery hands out stays valid until the next.
+class AgentStream {
+ public:
+  AgentStream(std::unique_ptr<MediaBackend> backend, int fps);
+
+  const StreamFormat& Format() const { return format; }
+
+  // Moves the stream (DeliveryClock::Seek).
+  void Seek(double seconds) { clock.Seek(seconds); }
+
+  // Makes the next delivery: the three planes, the picture size, and `count`
+  // 16-bit audio values (stereo, interleaved) at `audio`. False when the
+  // backend has no next picture; nothing is then written and the clock
+  // stays where it was.
+  bool Deliver(uint8_t* planes[3], int* width, int* height, int16_t** audio, int* count);
+
+ private:
+  std::unique_ptr<MediaBackend> backend;
+  const StreamFormat format;
+  DeliveryClock clock;
+  std::vector<uint8_t> picture;
+  std::vector<int16_t> samples;
+  PicturePlanes planes;
+};
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_AGENT_STREAM_H_

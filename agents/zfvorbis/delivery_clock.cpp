@@ -1,0 +1,75 @@
+#include "agents/zfvorbis/delivery_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zf {
+namespace {
+
+constexpr int64_t TICKS_PER_SECOND = 10000000;
+
+// Pictures per second for the five frame-rate indices.
+constexpr double PICTURE_RATES[5] = {24000.0 / 1001, 24.0, 25.0, 30000.0 / 1001, 30.0};
+
+int64_t SecondsToTicks(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return std::llround(std::min(seconds, DeliveryClock::MAX_SECONDS) * TICKS_PER_SECOND);
+}
+
+// floor(ticks * rate / 10^7) for ticks >= 0, split at whole seconds so that
+// the product cannot overflow.
+int64_t SampleBefore(int64_t ticks, int32_t rate) {
+  return ticks / TICKS_PER_SECOND * rate + ticks % TICKS_PER_SECOND * rate / TICKS_PER_SECOND;
+}
+
+// The sample frame nearest `ticks` (halves round up). A position computed as
+// sample / rate seconds lands on that sample again, where the floor could
+// land one before it.
+int64_t SampleNearest(int64_t ticks, int32_t rate) {
+  return ticks / TICKS_PER_SECOND * rate +
+         (ticks % TICKS_PER_SECOND * rate + TICKS_PER_SECOND / 2) / TICKS_PER_SECOND;
+}
+
+}  // namespace
+
+DeliveryClock::DeliveryClock(int fps, int audio_rate) : audio_rate(audio_rate) {
+  const double rate = PICTURE_RATES[fps >= 0 && fps <= 4 ? fps : 0];
+  ticks_per_picture = static_cast<int64_t>(static_cast<uint32_t>(TICKS_PER_SECOND / rate));
+}
+
+int32_t DeliveryClock::MostSamplesPerDelivery() const {
+  // Runs are floor(t * A / 10^7) sample frames long, or one more.
+  return static_cast<int32_t>(SampleBefore(ticks_per_picture, audio_rate)) + 1;
+}
+
+void DeliveryClock::Seek(double seconds) {
+  const int64_t ticks = SecondsToTicks(seconds);
+  if (!origin_set) {
+    origin_set = true;
+    first_picture = ticks / ticks_per_picture;
+    origin_sample = SampleNearest(ticks, audio_rate);
+    delivery = 0;
+    next_sample = origin_sample;
+    return;
+  }
+  delivery = ticks / ticks_per_picture;
+  next_sample = origin_sample + SampleNearest(ticks, audio_rate);
+}
+
+DeliveryPlan DeliveryClock::Next() const {
+  DeliveryPlan plan;
+  plan.picture = first_picture + delivery;
+  plan.first_sample = next_sample;
+  // Rounding the start to the nearest sample can put it past the end of its
+  // picture's run by one; the run is then empty, never negative.
+  plan.end_sample =
+      std::max(next_sample, origin_sample + SampleBefore((delivery + 1) * ticks_per_picture, audio_rate));
+  return plan;
+}
+
+void DeliveryClock::Advance() {
+  next_sample = Next().end_sample;
+  ++delivery;
+}
+
+}  // namespace zf

@@ -1,0 +1,19 @@
+#include "agents/zfvorbis/media_backend.h"
+
+#include "agents/zfvorbis/pattern_backend.h"
+#include "agents/zfvorbis/pattern_path.h"
+#include "platform/debug_output.h"
+
+namespace zf {
+
+std::unique_ptr<MediaBackend> OpenBackend(const std::string& path, const OpenRequest& request) {
+  if (path.empty()) {
+    DebugOutput("zfVorbis: no path is set, so there is nothing to deliver\n");
+    return nullptr;
+  }
+  if (path.rfind(PATTERN_PREFIX, 0) == 0) return OpenPatternBackend(path, request);
+  DebugOutput("zfVorbis: cannot serve \"%s\": only pattern: paths are served\n", path.c_str());
+  return nullptr;
+}
+
+}  // namespace zf
