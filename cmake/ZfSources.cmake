@@ -36,7 +36,7 @@ function(zf_collect_sources out_var)
       endif()
       foreach(isa mmx isse sse sse2 sse3 avx2 3dnow 3dnow_ext)
         if(stem MATCHES "_${isa}$")
-          set_property(SOURCE "${file}" DIRECTORY "${CMAKE_SOURCE_DIR}"
+          set_property(SOURCE "${file}" DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
                        APPEND PROPERTY COMPILE_OPTIONS ${ZF_ISA_FLAGS_${isa}})
         endif()
       endforeach()
