@@ -65,7 +65,7 @@ void BarsPattern::DrawNumber(uint8_t* luma, int64_t number) const {
     digits[count++] = static_cast<char>(number % 10);
     number /= 10;
   } while (number > 0);
-  const int cell = std::max(1, format.height / 96);
+  const int cell = std::max(1, format.height / 60);
   const int left = 2 * cell;
   const int top = band_top + 2 * cell;
   FillLuma(luma, left - cell, top - cell, (4 * count + 1) * cell, 7 * cell, BLACK.y);

@@ -1,0 +1,38 @@
+#ifndef ZF_TESTS_UNIT_AGENTS_AGENT_SETTINGS_H_
+#define ZF_TESTS_UNIT_AGENTS_AGENT_SETTINGS_H_
+
+// What a test of the decoding agent sets up around it: the path parameter
+// the agent reads at its open, and a view of the agent's diagnostics. The
+// agent is a library of its own, with its own debug output, so these go
+// through the system: natively a temporary $ZARFO_SETTINGS_ROOT and a
+// $ZARFO_DEBUG file; on Windows the registry, and no view of the debugger
+// output.
+
+#include <optional>
+#include <string>
+
+namespace zf::test {
+
+class AgentSettings {
+ public:
+  AgentSettings();
+  ~AgentSettings();
+  AgentSettings(const AgentSettings&) = delete;
+  AgentSettings& operator=(const AgentSettings&) = delete;
+
+  // Writes the path parameter.
+  void SetPath(const char* path);
+
+  // The agent's diagnostics since the last call, or nothing where this
+  // platform cannot show them to the test.
+  std::optional<std::string> TakeDebugText();
+
+ private:
+  std::string folder;
+  std::optional<std::string> previous_root;
+  std::optional<std::string> previous_debug;
+};
+
+}  // namespace zf::test
+
+#endif  // ZF_TESTS_UNIT_AGENTS_AGENT_SETTINGS_H_

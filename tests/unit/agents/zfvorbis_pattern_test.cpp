@@ -1,0 +1,168 @@
+// The agent's patterns and paths through its four functions: what the open
+// call reports, the exact content of the ramp, the stream's end, the bars at
+// any size, and paths it cannot serve.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "agent_fixture.h"
+
+namespace zf::test {
+namespace {
+
+using PatternTest = AgentTest;
+
+TEST_F(PatternTest, OpenReportsTheSizeAndRateThePathAsksFor) {
+  struct Case {
+    const char* path;
+    int proposed_rate;
+    OpenedFormat want;
+  };
+  for (const Case& c : {Case{"pattern:ramp", 48000, {720, 480, 48000}},
+                        Case{"pattern:bars", 44100, {720, 480, 44100}},
+                        Case{"pattern:ramp,size=1920x1080", 48000, {1920, 1080, 48000}},
+                        Case{"pattern:bars,rate=44100,size=704x576", 48000, {704, 576, 44100}},
+                        Case{"pattern:ramp,size=64x32,size=2x2", 48000, {2, 2, 48000}},
+                        Case{"pattern:ramp,rate=0", 48000, {720, 480, 0}}}) {
+    SCOPED_TRACE(c.path);
+    const OpenedFormat got = Open(c.path, 0, c.proposed_rate);
+    EXPECT_EQ(got.width, c.want.width);
+    EXPECT_EQ(got.height, c.want.height);
+    EXPECT_EQ(got.audio_rate, c.want.audio_rate);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    EXPECT_EQ(d.width, c.want.width);
+    EXPECT_EQ(d.height, c.want.height);
+    if (c.want.audio_rate == 0) {
+      EXPECT_EQ(d.count, 0);
+    }
+  }
+}
+
+// Every byte of two pictures at an odd number of chroma samples per row, and
+// the samples where the ramp wraps: the stream starts at sample frame 65,535,
+// which is picture 34 at 25 per second.
+TEST_F(PatternTest, RampFollowsItsFormulaExactly) {
+  Open("pattern:ramp,size=10x6", 2, 48000);
+  v_vorbisfile_skip_func(65535.0 / 48000);
+  for (int64_t k = 34; k < 36; ++k) {
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(d.planes[0][y * 10 + x], RampLuma(x, y, k)) << x << "," << y;
+    }
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        ASSERT_EQ(d.planes[1][y * 5 + x], RampU(x, k)) << x << "," << y;
+        ASSERT_EQ(d.planes[2][y * 5 + x], RampV(y, k)) << x << "," << y;
+      }
+    }
+    if (k == 34) {
+      ASSERT_GE(d.count, 4);
+      EXPECT_EQ(d.Left(0), 32767);
+      EXPECT_EQ(d.Right(0), -32768);
+      EXPECT_EQ(d.Left(1), -32768);
+      EXPECT_EQ(d.Right(1), 32767);
+    }
+  }
+}
+
+TEST_F(PatternTest, StreamEndsAfterItsFrames) {
+  Open("pattern:ramp,size=16x16,frames=3");
+  v_vorbisfile_skip_func(0.0);
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(Deliver().result, 1) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Deliver().result, 0);
+  // Seeking back into the stream finds its pictures again.
+  v_vorbisfile_skip_func(0.05);
+  EXPECT_EQ(Deliver().result, 1);
+
+  Open("pattern:bars,frames=0");
+  v_vorbisfile_skip_func(0.0);
+  EXPECT_EQ(Deliver().result, 0);
+}
+
+// The planes and the audio live in buffers of the stream: every delivery
+// hands out the same addresses, and the next one overwrites them.
+TEST_F(PatternTest, DeliveriesReuseTheirBuffers) {
+  Open("pattern:bars");
+  v_vorbisfile_skip_func(0.0);
+  const Delivery first = Deliver();
+  for (int j = 0; j < 5; ++j) {
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    EXPECT_EQ(d.planes[0], first.planes[0]);
+    EXPECT_EQ(d.planes[1], first.planes[1]);
+    EXPECT_EQ(d.planes[2], first.planes[2]);
+    EXPECT_EQ(d.audio, first.audio);
+  }
+}
+
+// Bars at every size they accept, down to 2 x 2, stay inside their planes
+// (the sanitizer build checks) and show the bars and a moving element.
+TEST_F(PatternTest, BarsDrawAtAnySize) {
+  for (const char* path : {"pattern:bars,size=2x2", "pattern:bars,size=6x4", "pattern:bars,size=30x2",
+                           "pattern:bars", "pattern:bars,size=1920x1080"}) {
+    SCOPED_TRACE(path);
+    const OpenedFormat format = Open(path);
+    v_vorbisfile_skip_func(0.0);
+    const size_t luma = static_cast<size_t>(format.width) * format.height;
+    std::string first;
+    bool changed = false;
+    int loudest = 0;
+    for (int j = 0; j < 30; ++j) {
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1);
+      const std::string picture(reinterpret_cast<const char*>(d.planes[0]), luma);
+      if (j == 0) first = picture;
+      changed = changed || picture != first;
+      for (int i = 0; i < d.count; ++i) loudest = std::max(loudest, std::abs(int{d.audio[i]}));
+    }
+    // Below 4 lines the picture is all band, without bars.
+    if (format.height >= 4) {
+      EXPECT_EQ(static_cast<uint8_t>(first[0]), 180) << "white bar at the top left";
+      EXPECT_TRUE(changed) << "nothing moves";
+    }
+    EXPECT_GT(loudest, 4000) << "no tone";
+  }
+}
+
+class UnservedPathTest : public AgentTest, public ::testing::WithParamInterface<const char*> {};
+
+// The open leaves the proposed values as they were, every delivery returns
+// 0, and the reason goes to the debug output.
+TEST_P(UnservedPathTest, DeliversNothingAndSaysWhy) {
+  const OpenedFormat format = Open(GetParam());
+  EXPECT_EQ(format.width, 720);
+  EXPECT_EQ(format.height, 480);
+  EXPECT_EQ(format.audio_rate, 48000);
+  v_vorbisfile_skip_func(0.0);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(Deliver().result, 0);
+  if (const auto text = settings.TakeDebugText()) {
+    EXPECT_NE(text->find("zfVorbis: "), std::string::npos) << *text;
+    EXPECT_TRUE(text->find("cannot serve") != std::string::npos || text->find("no path") != std::string::npos)
+        << *text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnservedPathTest,
+                         ::testing::Values("", "movie.mkv", "pattern:", "pattern:noise", "Pattern:ramp",
+                                           "pattern:ramp,", "pattern:ramp,size=7x8", "pattern:ramp,size=0x0",
+                                           "pattern:ramp,size=8192x8194", "pattern:ramp,size=16",
+                                           "pattern:ramp,size=16x16x2", "pattern:ramp,rate=-1",
+                                           "pattern:ramp,rate=2000000", "pattern:ramp,frames=x",
+                                           "pattern:ramp,frames=99999999999999999999", "pattern:ramp,speed=2"));
+
+TEST_F(PatternTest, NothingIsDeliveredWithoutAnOpenStream) {
+  EXPECT_EQ(Deliver().result, 0);
+  Open("pattern:ramp,size=16x16");
+  EXPECT_EQ(Deliver().result, 1);
+  v_vorbisfile_disconnect_func();
+  EXPECT_EQ(Deliver().result, 0);
+}
+
+}  // namespace
+}  // namespace zf::test
