@@ -7,14 +7,17 @@ namespace zf {
 
 // Copies `height` rows of `row_size` bytes; each row starts its pitch after
 // the previous one, in source and destination alike. Writes nothing outside
-// those rows. With CPU_ISSE in the cached word: a plane that is one block
-// goes through FastCopy, other planes row by row from the last row up with
-// cache-bypassing stores; without it, plain copies.
+// those rows and copies nothing when either size is 0 or less. With CPU_ISSE
+// in the cached word: a plane that is one block (one row, or both pitches
+// equal to the row size) goes through FastCopy, other planes row by row from
+// the last row up with cache-bypassing stores; without it, plain copies.
 void CopyRows(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int32_t row_size,
               int32_t height);
 
-// Copies n bytes with prefetching and, for large blocks, cache-bypassing
-// stores, and returns dst. Needs CPU_ISSE.
+// Copies n bytes and returns dst: prefetching ahead, and for blocks of 64 KiB
+// and more with cache-bypassing stores. Takes its instructions from the
+// cached word (16-byte stores with CPU_SSE2 as well); without CPU_ISSE it is
+// one plain copy.
 void* FastCopy(void* dst, const void* src, uint32_t n);
 
 }  // namespace zf
