@@ -1,0 +1,65 @@
+#include "framework/cpu_features.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/server_environment.h"
+#include "platform/arch.h"
+#include "platform/cpu_id.h"
+
+namespace zf {
+namespace {
+
+constexpr int32_t ANNOUNCED_SSE = 0x3 | CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | CPU_SSE3;
+
+// Puts the detected word back into the cache after a test forced another.
+class CpuFeatures : public ::testing::Test {
+ protected:
+  void TearDown() override { SetCachedCpuFlags(DetectCpu()); }
+};
+
+TEST_F(CpuFeatures, FaultingTrialClearsOnlySseAndSse2) {
+  if (!ZF_ARCH_X86) GTEST_SKIP() << "no instruction trial off x86";
+  EXPECT_EQ(ProbeSseWith(ANNOUNCED_SSE, FaultingTrialBody), ANNOUNCED_SSE & ~(CPU_SSE | CPU_SSE2));
+  // The handler is gone after a trial: a second fault is caught the same way.
+  EXPECT_EQ(ProbeSseWith(CPU_ISSE | CPU_SSE, FaultingTrialBody), CPU_ISSE);
+}
+
+TEST_F(CpuFeatures, SseTrialKeepsTheWordWhereSseRuns) {
+  if ((DetectCpu() & CPU_SSE) == 0) GTEST_SKIP() << "SSE does not run here";
+  EXPECT_EQ(ProbeSseWith(ANNOUNCED_SSE, SseTrialBody), ANNOUNCED_SSE);
+  EXPECT_EQ(ProbeSse(ANNOUNCED_SSE), ANNOUNCED_SSE);
+}
+
+TEST_F(CpuFeatures, CpuFlagsDetectsOnlyOnce) {
+  constexpr int32_t FORCED = 0x3 | CPU_MMX | CPU_3DNOW;  // no processor of today gives this word
+  SetCachedCpuFlags(FORCED);
+  ServerEnvironment env;
+  EXPECT_EQ(env.CpuFlags(), FORCED);
+  EXPECT_EQ(env.CpuFlags(), FORCED);
+  EXPECT_EQ(CachedCpuFlags(), FORCED);
+}
+
+#if ZF_ARCH_X86
+TEST_F(CpuFeatures, DetectCpuAgreesWithTheProcessor) {
+  const int32_t flags = DetectCpu();
+  EXPECT_EQ(flags & 0x3, 0x3);
+  // The compiler's own reading of the processor, taken independently.
+  EXPECT_EQ((flags & CPU_MMX) != 0, __builtin_cpu_supports("mmx") != 0);
+  EXPECT_EQ((flags & CPU_SSE) != 0, __builtin_cpu_supports("sse") != 0);
+  EXPECT_EQ((flags & CPU_SSE2) != 0, __builtin_cpu_supports("sse2") != 0);
+  EXPECT_EQ((flags & CPU_SSE3) != 0, __builtin_cpu_supports("sse3") != 0);
+
+  uint32_t ext[4];
+  CpuId(0x80000000u, ext);
+  uint32_t ext1[4] = {0, 0, 0, 0};
+  if (ext[0] >= 0x80000001u) CpuId(0x80000001u, ext1);
+  const bool mmx_extensions = (ext1[3] >> 22) & 1;
+  EXPECT_EQ((flags & CPU_ISSE) != 0, __builtin_cpu_supports("sse") || mmx_extensions);
+  EXPECT_EQ((flags & CPU_3DNOW) != 0, ((ext1[3] >> 31) & 1) != 0);
+  EXPECT_EQ((flags & CPU_3DNOW_EXT) != 0, ((ext1[3] >> 30) & 1) != 0);
+  EXPECT_EQ(flags & ~0x1FF, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace zf
