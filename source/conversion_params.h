@@ -1,0 +1,48 @@
+#ifndef ZF_SOURCE_CONVERSION_PARAMS_H_
+#define ZF_SOURCE_CONVERSION_PARAMS_H_
+
+#include <cstdint>
+
+namespace zf {
+
+// Bytes of the path text, terminator included.
+inline constexpr int32_t PATH_BYTES = 256;
+
+// Number of entries of FRAME_RATES, the valid values of `fps`.
+inline constexpr int32_t FRAME_RATE_COUNT = 5;
+
+// The frame rates the `fps` index selects: 24000/1001, 24, 25, 30000/1001, 30.
+inline constexpr double FRAME_RATES[FRAME_RATE_COUNT] = {24000.0 / 1001.0, 24.0, 25.0, 30000.0 / 1001.0, 30.0};
+
+// What the host asks to open, read from the settings store at every connect.
+struct ConversionParams {
+  char path[PATH_BYTES];  // up to 255 characters, zero-terminated
+  int32_t audio;
+  int32_t subtitle;
+  int32_t title_set;
+  int32_t title;
+  double start;  // seconds
+  double end;    // seconds
+  int32_t force;
+  int32_t synth;
+  int32_t fps;  // index into FRAME_RATES, 0 to 4
+};
+
+// The one set of the library. Read by the agent source while it is built.
+extern ConversionParams conversion_params;
+
+// Empties `path` and sets every number to 0.
+void ResetConversionParams();
+
+// Resets the set, then reads each value from the key
+// "Software\\zarfo\\Param\\<name>" (names: path, audio, subtitle,
+// "title set", title, start, end, force, synth, fps). A missing or unreadable
+// key, or a text of 256 characters or more, leaves its field as reset (path
+// empty). Integers read as decimal digits, start and end as decimal numbers
+// (decimal_text.h); trailing characters are ignored. An fps outside 0 to 4
+// is taken as 0. Never fails.
+void ReadConversionParams();
+
+}  // namespace zf
+
+#endif  // ZF_SOURCE_CONVERSION_PARAMS_H_
