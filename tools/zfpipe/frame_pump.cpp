@@ -1,0 +1,159 @@
+#include "tools/zfpipe/frame_pump.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tools/zfpipe/audio_schedule.h"
+#include "tools/zfpipe/output_stream.h"
+#include "tools/zfpipe/progress_line.h"
+#include "tools/zfpipe/wav_header.h"
+#include "tools/zfpipe/y4m_writer.h"
+
+namespace zf {
+namespace {
+
+// The most sample frames asked for in one call.
+constexpr int64_t MOST_SAMPLES_PER_CALL = 1 << 20;
+
+std::string LastError(const HostFunctions& host) {
+  char text[1024] = {};
+  host.log(text, sizeof text);
+  return text;
+}
+
+// What a connected clip must be for the outputs asked for.
+bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string* error) {
+  if (info.frame_count < 0 || info.sample_count < 0) {
+    *error = "the clip reports a negative length";
+    return false;
+  }
+  if (!options.video_output.empty() &&
+      (info.width <= 0 || info.height <= 0 || info.width % 2 != 0 || info.height % 2 != 0)) {
+    *error = "a picture of " + std::to_string(info.width) + "x" + std::to_string(info.height) +
+             " cannot be written as 4:2:0 video (both sides must be even)";
+    return false;
+  }
+  if (!options.wav_output.empty() && (info.audio_rate <= 0 || info.channels <= 0)) {
+    *error = "the clip has no audio for --wav";
+    return false;
+  }
+  return true;
+}
+
+// Connected state of one run: the slot, the outputs and the audio buffer.
+class Pump {
+ public:
+  Pump(const HostFunctions& host, void* env, int32_t slot, const ConnectInfo& info, const PipeOptions& options)
+      : host(host), env(env), slot(slot), info(info),
+        schedule(info.rate_num, info.rate_den, info.audio_rate, info.sample_count) {
+    if (!options.video_output.empty()) video = std::make_unique<OutputStream>(options.video_output);
+    if (!options.wav_output.empty()) wav = std::make_unique<OutputStream>(options.wav_output);
+  }
+
+  ~Pump() { host.disconnect(env, slot); }
+
+  bool Run(bool quiet, std::string* error) {
+    if (!Opened(video.get(), error) || !Opened(wav.get(), error)) return false;
+    if (wav && !schedule.Valid()) {
+      *error = "the clip's frame rate " + std::to_string(info.rate_num) + ":" + std::to_string(info.rate_den) +
+               " cannot carry its audio";
+      return false;
+    }
+    if (video) WriteY4mHeader(video.get(), info.width, info.height, info.rate_num, info.rate_den);
+    if (wav) {
+      const std::string header = WavHeader(info.channels, info.audio_rate, info.sample_count);
+      wav->Write(header.data(), header.size());
+      samples.resize(static_cast<size_t>(std::min(schedule.MostPerFrame(), MOST_SAMPLES_PER_CALL)) * info.channels);
+    }
+    ProgressLine progress(!quiet, info.frame_count);
+    for (int32_t n = 0; n < info.frame_count; ++n) {
+      if (!PullFrame(n, error)) return false;
+      if (wav && !PullAudio(schedule.FirstSample(n), schedule.FirstSample(n + 1), error)) return false;
+      progress.Update(n + 1);
+    }
+    // The audio after the start of the last frame's successor: the rest of
+    // the span.
+    if (wav && !PullAudio(schedule.FirstSample(info.frame_count), info.sample_count, error)) return false;
+    progress.Finish(info.frame_count);
+    return Closed(video.get(), error) && Closed(wav.get(), error);
+  }
+
+ private:
+  static bool Opened(const OutputStream* out, std::string* error) {
+    if (!out || out->Good()) return true;
+    *error = out->Error();
+    return false;
+  }
+
+  static bool Closed(OutputStream* out, std::string* error) {
+    if (!out || out->Close()) return true;
+    *error = out->Error();
+    return false;
+  }
+
+  bool PullFrame(int32_t n, std::string* error) {
+    PlaneView views[3] = {};
+    if (host.transfer(env, slot, n, views) != 0) {
+      *error = "frame " + std::to_string(n) + ": " + LastError(host);
+      return false;
+    }
+    if (!video) return true;
+    WriteY4mFrame(video.get(), views);
+    return Written(video.get(), error);
+  }
+
+  // Sample frames [first, end).
+  bool PullAudio(int64_t first, int64_t end, std::string* error) {
+    const int64_t most = static_cast<int64_t>(samples.size()) / info.channels;
+    for (int64_t at = first; at < end;) {
+      const SampleRange range{at, std::min(end - at, most)};
+      if (host.getframe(env, slot, samples.data(), &range) != 0) {
+        *error = "audio at sample " + std::to_string(at) + ": " + LastError(host);
+        return false;
+      }
+      wav->Write(samples.data(), static_cast<size_t>(range.count) * info.channels * sizeof(int16_t));
+      if (!Written(wav.get(), error)) return false;
+      at += range.count;
+    }
+    return true;
+  }
+
+  static bool Written(const OutputStream* out, std::string* error) {
+    if (out->Good()) return true;
+    *error = out->Error();
+    return false;
+  }
+
+  const HostFunctions& host;
+  void* env;
+  int32_t slot;
+  const ConnectInfo info;
+  const AudioSchedule schedule;
+  std::unique_ptr<OutputStream> video;
+  std::unique_ptr<OutputStream> wav;
+  std::vector<int16_t> samples;
+};
+
+}  // namespace
+
+bool PumpFrames(const HostFunctions& host, const PipeOptions& options, std::string* error) {
+  void* env = host.initial();
+  if (!env) {
+    *error = "cannot create the environment: " + LastError(host);
+    return false;
+  }
+  ConnectInfo info = {};
+  const int32_t slot = host.connect(env, 0, &info);
+  if (slot < 0) {
+    *error = "cannot connect: " + LastError(host);
+    return false;
+  }
+  if (!CheckClip(info, options, error)) {
+    host.disconnect(env, slot);
+    return false;
+  }
+  return Pump(host, env, slot, info, options).Run(options.quiet, error);
+}
+
+}  // namespace zf

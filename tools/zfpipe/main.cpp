@@ -1,0 +1,40 @@
+// zfpipe: the frame server's command-line host. Writes the conversion
+// parameters, loads the library as a media converter does, and writes what
+// it pulls as YUV4MPEG2 video and WAV audio.
+
+#include <cstdio>
+#include <string>
+
+#include "tools/zfpipe/conversion_settings.h"
+#include "tools/zfpipe/frame_pump.h"
+#include "tools/zfpipe/host_library.h"
+#include "tools/zfpipe/pipe_options.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+int Fail(const std::string& reason, int status) {
+  std::fprintf(stderr, "zfpipe: %s\n", reason.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zf::PipeOptions options;
+  std::string error;
+  if (!zf::ParsePipeOptions(argc, argv, &options, &error)) {
+    return Fail(error + " (zfpipe --help lists the options)", EXIT_USAGE);
+  }
+  if (options.help) {
+    std::fputs(zf::PIPE_USAGE, stdout);
+    return 0;
+  }
+  if (!zf::WriteConversionSettings(options, &error)) return Fail(error, EXIT_FAILED);
+  const zf::HostLibrary library(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library);
+  if (!library.Ready()) return Fail(library.Error(), EXIT_FAILED);
+  if (!zf::PumpFrames(library.Functions(), options, &error)) return Fail(error, EXIT_FAILED);
+  return 0;
+}

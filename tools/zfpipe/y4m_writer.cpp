@@ -1,0 +1,22 @@
+#include "tools/zfpipe/y4m_writer.h"
+
+#include <string>
+
+namespace zf {
+
+void WriteY4mHeader(OutputStream* out, int32_t width, int32_t height, uint32_t rate_num, uint32_t rate_den) {
+  const std::string header = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" +
+                             std::to_string(rate_num) + ":" + std::to_string(rate_den) + " Ip A0:0 C420jpeg\n";
+  out->Write(header.data(), header.size());
+}
+
+void WriteY4mFrame(OutputStream* out, const PlaneView views[3]) {
+  static const char FRAME[] = "FRAME\n";
+  out->Write(FRAME, sizeof FRAME - 1);
+  for (int plane = 0; plane < 3; ++plane) {
+    const PlaneView& view = views[plane];
+    for (int32_t y = 0; y < view.height; ++y) out->Write(view.address + static_cast<ptrdiff_t>(y) * view.pitch, view.width);
+  }
+}
+
+}  // namespace zf
