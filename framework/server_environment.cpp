@@ -88,8 +88,12 @@ void ServerEnvironment::NewFrame(FrameRef frame, const StreamInfo& info, int32_t
     if ((info.width & 1) != 0 && info.IsType(PIXEL_YUY2)) {
       Report("Filter Error: Attempted to request an YUY2 frame that wasn't mod2 in width.");
     }
-    if (align < 0) align = align == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -align;
-    if (align <= 16) align = 16;
+    // A negative alignment is taken as its size; a small positive one as 16.
+    if (align < 0) {
+      align = align == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -align;
+    } else if (align <= 16) {
+      align = 16;
+    }
     LayoutInterleaved(frame, info.RowBytes(), info.height, align);
   }
 }
