@@ -1,0 +1,244 @@
+// Packed 4:2:2 and RGB frames to planar 4:2:0: our filters against the
+// libraries commonly used for the same jobs, and against memcpy of the same
+// traffic. Hot runs convert one frame again and again; cold runs cycle
+// through frame sets far larger than the last-level cache.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+#include <libyuv/convert.h>
+
+#include "convert/convert_to_yv12.h"
+#include "framework/cpu_features.h"
+#include "framework/server_environment.h"
+
+namespace zf {
+namespace {
+
+constexpr size_t COLD_BYTES = size_t{256} << 20;
+
+// Frame sets a run cycles through: one when hot, enough to fill COLD_BYTES
+// when cold.
+size_t SetCount(const benchmark::State& state, size_t bytes_per_set) {
+  return state.range(2) != 0 ? COLD_BYTES / bytes_per_set + 1 : 1;
+}
+
+void FillRandom(std::vector<uint8_t>& bytes, uint32_t seed) {
+  std::mt19937 gen(seed);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen() >> 24);
+}
+
+void CountPixels(benchmark::State& state, int64_t bytes_per_pixel_x2) {
+  const int64_t pixels = state.range(0) * state.range(1) * static_cast<int64_t>(state.iterations());
+  state.SetItemsProcessed(pixels);
+  state.SetBytesProcessed(pixels * bytes_per_pixel_x2 / 2);
+}
+
+// The server environment with a chosen flag word.
+class WordEnvironment : public ServerEnvironment {
+ public:
+  explicit WordEnvironment(int32_t word) : word(word) {}
+  int32_t CpuFlags() override { return word; }
+
+ private:
+  int32_t word;
+};
+
+// A source that serves one frame of random content, laid out as the agent
+// source lays out its frames.
+class StillSource : public Clip {
+ public:
+  StillSource(const StreamInfo& info, FrameEnvironment* env, uint32_t seed)
+      : info(info), frame(CreateVideoFrame()) {
+    env->NewFrame(frame, info, 16);
+    std::mt19937 gen(seed);
+    for (int32_t i = 0; i < frame->pitch * frame->height; ++i) {
+      frame->WritePtr(PLANE_Y)[i] = static_cast<uint8_t>(gen() >> 24);
+    }
+  }
+  FrameRef FetchFrame(int32_t, FrameEnvironment*) override { return frame; }
+  bool FieldParity(int32_t) override { return false; }
+  void FetchAudio(void*, int64_t, int64_t, FrameEnvironment*) override {}
+  void SetHints(int32_t, int32_t) override {}
+  const StreamInfo& Info() override { return info; }
+
+ private:
+  StreamInfo info;
+  FrameRef frame;
+};
+
+StreamInfo Picture(int32_t pixel_type, const benchmark::State& state) {
+  StreamInfo info{};
+  info.width = static_cast<int32_t>(state.range(0));
+  info.height = static_cast<int32_t>(state.range(1));
+  info.pixel_type = pixel_type;
+  return info;
+}
+
+// Our chain from `pixel_type` to planar 4:2:0, one chain per frame set.
+void RunOurs(benchmark::State& state, int32_t pixel_type, int32_t word, bool interlaced,
+             int64_t bytes_per_pixel_x2) {
+  WordEnvironment env(word);
+  const StreamInfo info = Picture(pixel_type, state);
+  const size_t sets = SetCount(state, static_cast<size_t>(info.width) * info.height * bytes_per_pixel_x2 / 2);
+  std::vector<ClipRef> chains;
+  for (size_t i = 0; i < sets; ++i) {
+    const ClipRef source(new StillSource(info, &env, static_cast<uint32_t>(i)));
+    const Value args[3] = {Value(source), Value(interlaced), Value()};
+    chains.push_back(CreateConvertToYV12(Value(args, 3), &env).GetClip());
+    chains.back()->FetchFrame(0, &env);
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    const FrameRef out = chains[next]->FetchFrame(0, &env);
+    benchmark::DoNotOptimize(out->data);
+    benchmark::ClobberMemory();
+    next = next + 1 == sets ? 0 : next + 1;
+  }
+  CountPixels(state, bytes_per_pixel_x2);
+}
+
+// Packed source and planar destination buffers for the libraries.
+struct PeerFrames {
+  PeerFrames(const benchmark::State& state, int source_bytes_per_pixel)
+      : width(static_cast<int>(state.range(0))),
+        height(static_cast<int>(state.range(1))),
+        source_pitch(width * source_bytes_per_pixel) {
+    const size_t source_bytes = static_cast<size_t>(source_pitch) * height;
+    const size_t luma = static_cast<size_t>(width) * height;
+    const size_t set_bytes = source_bytes + luma * 3 / 2;
+    for (size_t i = 0, n = SetCount(state, set_bytes); i < n; ++i) {
+      sets.push_back({std::vector<uint8_t>(source_bytes), std::vector<uint8_t>(luma),
+                      std::vector<uint8_t>(luma / 4), std::vector<uint8_t>(luma / 4)});
+      FillRandom(sets.back().source, static_cast<uint32_t>(i));
+    }
+  }
+
+  struct Set {
+    std::vector<uint8_t> source, y, u, v;
+  };
+  int width;
+  int height;
+  int source_pitch;
+  std::vector<Set> sets;
+};
+
+template <typename Convert>
+void RunPeer(benchmark::State& state, int source_bytes_per_pixel, Convert convert) {
+  PeerFrames frames(state, source_bytes_per_pixel);
+  size_t next = 0;
+  for (auto _ : state) {
+    PeerFrames::Set& s = frames.sets[next];
+    convert(frames, s);
+    benchmark::DoNotOptimize(s.y.data());
+    benchmark::ClobberMemory();
+    next = next + 1 == frames.sets.size() ? 0 : next + 1;
+  }
+  CountPixels(state, 2 * source_bytes_per_pixel + 3);
+}
+
+void BM_Yuy2ToYv12_Ours(benchmark::State& state, int32_t word, bool interlaced) {
+  RunOurs(state, PIXEL_YUY2, word, interlaced, 2 * 2 + 3);
+}
+
+void BM_Yuy2ToI420_Libyuv(benchmark::State& state) {
+  RunPeer(state, 2, [](PeerFrames& f, PeerFrames::Set& s) {
+    libyuv::YUY2ToI420(s.source.data(), f.source_pitch, s.y.data(), f.width, s.u.data(), f.width / 2,
+                       s.v.data(), f.width / 2, f.width, f.height);
+  });
+}
+
+void BM_Yuy2ToI420_Swscale(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  SwsContext* context = sws_getContext(width, height, AV_PIX_FMT_YUYV422, width, height, AV_PIX_FMT_YUV420P,
+                                       SWS_POINT, nullptr, nullptr, nullptr);
+  RunPeer(state, 2, [context](PeerFrames& f, PeerFrames::Set& s) {
+    const uint8_t* const source[1] = {s.source.data()};
+    const int source_pitch[1] = {f.source_pitch};
+    uint8_t* const planes[3] = {s.y.data(), s.u.data(), s.v.data()};
+    const int pitches[3] = {f.width, f.width / 2, f.width / 2};
+    sws_scale(context, source, source_pitch, 0, f.height, planes, pitches);
+  });
+  sws_freeContext(context);
+}
+
+// memcpy of as much traffic as the conversion of packed 4:2:2: it reads 2
+// and writes 1.5 bytes a pixel, a copy of 1.75 bytes a pixel does the same.
+void BM_Yuy2ToYv12_Memcpy(benchmark::State& state) {
+  constexpr int64_t BYTES_PER_PIXEL_X2 = 2 * 2 + 3;
+  const size_t bytes = static_cast<size_t>(state.range(0) * state.range(1)) * BYTES_PER_PIXEL_X2 / 4;
+  std::vector<std::vector<uint8_t>> from, to;
+  for (size_t i = 0, n = SetCount(state, 2 * bytes); i < n; ++i) {
+    from.emplace_back(bytes);
+    to.emplace_back(bytes);
+    FillRandom(from.back(), static_cast<uint32_t>(i));
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    std::memcpy(to[next].data(), from[next].data(), bytes);
+    benchmark::DoNotOptimize(to[next].data());
+    benchmark::ClobberMemory();
+    next = next + 1 == from.size() ? 0 : next + 1;
+  }
+  CountPixels(state, BYTES_PER_PIXEL_X2);
+}
+
+void BM_RgbToYv12_Ours(benchmark::State& state, int32_t pixel_type) {
+  const int bytes = pixel_type == PIXEL_RGB32 ? 4 : 3;
+  RunOurs(state, pixel_type, CachedCpuFlags(), false, 2 * bytes + 3);
+}
+
+void BM_Rgb32ToI420_Libyuv(benchmark::State& state) {
+  RunPeer(state, 4, [](PeerFrames& f, PeerFrames::Set& s) {
+    libyuv::ARGBToI420(s.source.data(), f.source_pitch, s.y.data(), f.width, s.u.data(), f.width / 2,
+                       s.v.data(), f.width / 2, f.width, f.height);
+  });
+}
+
+void BM_Rgb24ToI420_Libyuv(benchmark::State& state) {
+  RunPeer(state, 3, [](PeerFrames& f, PeerFrames::Set& s) {
+    libyuv::RGB24ToI420(s.source.data(), f.source_pitch, s.y.data(), f.width, s.u.data(), f.width / 2,
+                        s.v.data(), f.width / 2, f.width, f.height);
+  });
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "cold"});
+  for (int cold : {0, 1}) {
+    b->Args({720, 480, cold});
+    b->Args({1920, 1080, cold});
+  }
+}
+
+constexpr int32_t WORD_MMX = CPU_MMX;
+constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
+constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
+
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain, 0, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx, WORD_MMX, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse, WORD_ISSE, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2, WORD_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain_interlaced, 0, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx_interlaced, WORD_MMX, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse_interlaced, WORD_ISSE, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2_interlaced, WORD_SSE2, true)->Apply(Sizes);
+BENCHMARK(BM_Yuy2ToI420_Libyuv)->Apply(Sizes);
+BENCHMARK(BM_Yuy2ToI420_Swscale)->Apply(Sizes);
+BENCHMARK(BM_Yuy2ToYv12_Memcpy)->Apply(Sizes);
+
+BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb32, PIXEL_RGB32)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb24, PIXEL_RGB24)->Apply(Sizes);
+BENCHMARK(BM_Rgb32ToI420_Libyuv)->Apply(Sizes);
+BENCHMARK(BM_Rgb24ToI420_Libyuv)->Apply(Sizes);
+
+}  // namespace
+}  // namespace zf
