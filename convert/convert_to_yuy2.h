@@ -29,7 +29,7 @@ inline constexpr int32_t MATRIX_PC709 = 3;
 // memory outside the frames.
 class ConvertToYUY2 : public FilterClip {
  public:
-  ConvertToYUY2(const ClipRef& child, bool interlaced, const char* matrix, FrameEnvironment* env);
+  ConvertToYUY2(const ClipRef& child, bool interlaced, const char* matrix_text, FrameEnvironment* env);
 
   FrameRef FetchFrame(int32_t n, FrameEnvironment* env) override;
 

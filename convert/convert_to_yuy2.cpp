@@ -1,0 +1,70 @@
+#include "convert/convert_to_yuy2.h"
+
+#include "convert/convert_to_yuy2_planar.h"
+#include "convert/convert_to_yuy2_rgb.h"
+#include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/yv12_to_yuy2.h"
+#include "framework/cpu_features.h"
+#include "platform/text_compare.h"
+
+namespace zf {
+namespace {
+
+bool IsOfType(int32_t pixel_type, int32_t type) { return (pixel_type & type) == type; }
+
+bool IsPlanar420(int32_t pixel_type) { return IsOfType(pixel_type, PIXEL_YV12) || IsOfType(pixel_type, PIXEL_I420); }
+
+}  // namespace
+
+ConvertToYUY2::ConvertToYUY2(const ClipRef& child, bool interlaced, const char* matrix_text, FrameEnvironment* env)
+    : FilterClip(child), source_pixel_type(info.pixel_type), interlaced(interlaced) {
+  const bool planar = IsPlanar420(source_pixel_type);
+  if (info.height % 4 != 0 && planar && interlaced) {
+    env->Report("ConvertToYUY2: Cannot convert from interlaced YV12 if height is not multiple of 4. Use Crop!");
+  }
+  if ((info.height & 1) != 0 && planar) {
+    env->Report("ConvertToYUY2: Cannot convert from YV12 if height is not even. Use Crop!");
+  }
+  if ((info.width & 1) != 0) env->Report("ConvertToYUY2: Image width must be even. Use Crop!");
+  if (matrix_text) {
+    if (!info.IsRgb()) env->Report("ConvertToYUY2: invalid \"matrix\" parameter (RGB data only)");
+    if (CompareNoCase(matrix_text, "rec709") == 0) {
+      matrix = MATRIX_REC709;
+    } else if (CompareNoCase(matrix_text, "PC.601") == 0) {
+      matrix = MATRIX_PC601;
+    } else if (CompareNoCase(matrix_text, "PC.709") == 0) {
+      matrix = MATRIX_PC709;
+    } else {
+      env->Report(
+          "ConvertToYUY2: invalid \"matrix\" parameter (must be matrix=\"Rec709\", \"PC.601\" or \"PC.709\")");
+    }
+  }
+  info.pixel_type = PIXEL_YUY2;
+  output_frame = FrameRef(CreateVideoFrame());
+}
+
+FrameRef ConvertToYUY2::FetchFrame(int32_t n, FrameEnvironment* env) {
+  const FrameRef source = child->FetchFrame(n, env);
+  const int32_t flags = env->CpuFlags();
+  const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
+  const bool rgb24 = IsOfType(source_pixel_type, PIXEL_RGB24);
+  if ((flags & CPU_MMX) != 0 && (rgb32 || rgb24)) {
+    env->NewFrame(output_frame, info, 16);
+    const RgbToYuy2Kernels& vector = PickRgbToYuy2(flags);
+    WalkRgbToYuy2(*source, *output_frame, info.width, info.height, rgb32 ? 4 : 3, rgb32 ? vector.rgb32 : vector.rgb24,
+                  matrix);
+  } else if (IsPlanar420(source_pixel_type)) {
+    env->NewFrame(output_frame, info, 32);
+    WalkPlanarToYuy2(*source, *output_frame, interlaced, PickYv12ToYuy2(flags));
+  } else {
+    // The scalar form, whatever the processor: RGB without CPU_MMX, and
+    // any other source read as 3-byte pixels.
+    env->NewFrame(output_frame, info, 16);
+    const RgbToYuy2Kernels& scalar = PickRgbToYuy2(0);
+    WalkRgbToYuy2(*source, *output_frame, info.width, info.height, rgb32 ? 4 : 3, rgb32 ? scalar.rgb32 : scalar.rgb24,
+                  matrix);
+  }
+  return output_frame;
+}
+
+}  // namespace zf

@@ -1,0 +1,40 @@
+#include "convert/convert_to_yuy2_rgb.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace zf {
+namespace {
+
+// Bytes of a row from `offset` on that lie within `room`, at most `n`.
+size_t BytesWithin(int64_t room, int64_t offset, int64_t n) {
+  return static_cast<size_t>(std::clamp<int64_t>(room - offset, 0, n));
+}
+
+}  // namespace
+
+void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
+                   RgbToYuy2RowFn row, int matrix) {
+  const int32_t lines = std::min({height, src.height, dst.height});
+  const int64_t pairs = width > 0 ? (static_cast<int64_t>(width) + 1) / 2 : 0;
+  const int pair_bytes = 2 * bytes_per_pixel;
+  const int64_t whole = std::clamp<int64_t>(std::min<int64_t>(src.pitch / pair_bytes, dst.pitch / 4), 0, pairs);
+  for (int32_t y = 0; y < lines; ++y) {
+    const uint8_t* s = src.ReadPtr(PLANE_Y) + static_cast<ptrdiff_t>(lines - 1 - y) * src.pitch;
+    uint8_t* d = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * dst.pitch;
+    row(s, d, static_cast<int>(whole), matrix);
+    // Pairs that reach past a pitch, one at a time through a copy.
+    for (int64_t k = whole; k < pairs; ++k) {
+      uint8_t in[8] = {};
+      uint8_t out[4];
+      const size_t readable = BytesWithin(src.pitch, k * pair_bytes, pair_bytes);
+      if (readable > 0) std::memcpy(in, s + k * pair_bytes, readable);
+      row(in, out, 1, matrix);
+      const size_t writable = BytesWithin(dst.pitch, 4 * k, 4);
+      if (writable > 0) std::memcpy(d + 4 * k, out, writable);
+    }
+  }
+}
+
+}  // namespace zf

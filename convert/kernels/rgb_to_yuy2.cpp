@@ -1,0 +1,31 @@
+#include "convert/kernels/rgb_to_yuy2.h"
+
+#include "framework/cpu_features.h"
+#include "platform/arch.h"
+#include "platform/cpu_id.h"
+
+namespace zf {
+namespace {
+
+constexpr RgbToYuy2Kernels SCALAR = {Rgb24ToYuy2ScalarRow_C, Rgb32ToYuy2ScalarRow_C};
+constexpr RgbToYuy2Kernels VECTOR_MMX = {Rgb24ToYuy2VectorRow_MMX, Rgb32ToYuy2VectorRow_MMX};
+constexpr RgbToYuy2Kernels VECTOR_SSE2 = {Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2VectorRow_SSE2};
+constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2};
+
+}  // namespace
+
+const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags) {
+#if ZF_ARCH_X86
+  // CPU_MMX changes the bytes (the vector form's coefficients); the other
+  // bits only choose the instructions.
+  if (cpu_flags & CPU_MMX) {
+    if (cpu_flags & CPU_SSE2) return HasAvx2() ? VECTOR_AVX2 : VECTOR_SSE2;
+    return VECTOR_MMX;
+  }
+#else
+  (void)cpu_flags;
+#endif
+  return SCALAR;
+}
+
+}  // namespace zf

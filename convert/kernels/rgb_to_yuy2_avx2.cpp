@@ -1,0 +1,141 @@
+#include "convert/kernels/rgb_to_yuy2.h"
+
+#include <immintrin.h>
+
+namespace zf {
+namespace {
+
+constexpr int PAIRS_PER_STEP = 8;
+
+// The constants of one matrix, spread over the lanes.
+struct Constants {
+  explicit Constants(const VectorMatrix& m)
+      : weights(_mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint16_t>(m.kb)) |
+                                   static_cast<int64_t>(static_cast<uint16_t>(m.kg)) << 16 |
+                                   static_cast<int64_t>(static_cast<uint16_t>(m.kr)) << 32)),
+        luma_offset(_mm256_set1_epi32(m.luma_offset)),
+        minus_scale(_mm256_set1_epi32(static_cast<uint16_t>(-m.chroma_scale))),
+        minus_bias_scaled(_mm256_set1_epi32(-m.luma_bias * m.chroma_scale)),
+        ku(_mm256_set1_epi32(static_cast<uint16_t>(m.ku))),
+        kv(_mm256_set1_epi32(m.kv << 16)) {}
+
+  __m256i weights;            // kB, kG, kR, 0 for every pixel
+  __m256i luma_offset;
+  __m256i minus_scale;        // -chroma_scale, 0 for every pair
+  __m256i minus_bias_scaled;  // -luma_bias x chroma_scale
+  __m256i ku;                 // kU, 0
+  __m256i kv;                 // 0, kV
+};
+
+__m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// 16 bytes at `low` into the low lane, 16 at `high` into the high lane.
+__m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
+  const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(l), h, 1);
+}
+
+template <int ORDER>
+__m256i ShuffleDwords(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), ORDER));
+}
+
+// Within each lane: dwords a0 a2 b0 b2, and a1 a3 b1 b3.
+__m256i EvenDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(2, 0, 2, 0)>(a, b); }
+__m256i OddDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(3, 1, 3, 1)>(a, b); }
+
+// Y of the pixels given as words B, G, R, ignored: per lane two in `a`, two in `b`.
+__m256i Luma(__m256i a, __m256i b, const Constants& c) {
+  const __m256i wa = _mm256_madd_epi16(a, c.weights);
+  const __m256i wb = _mm256_madd_epi16(b, c.weights);
+  const __m256i sums = _mm256_add_epi32(EvenDwords(wa, wb), OddDwords(wa, wb));
+  return _mm256_srai_epi32(_mm256_add_epi32(sums, c.luma_offset), 15);
+}
+
+// Four pairs in each lane: `left` holds their left pixels as dwords, `right`
+// their right pixels (the fourth byte of each is ignored). Returns in each
+// lane the 16 output bytes of its four pairs.
+__m256i ConvertPairs(__m256i left, __m256i right, const Constants& c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i left01 = _mm256_unpacklo_epi8(left, zero);
+  const __m256i left23 = _mm256_unpackhi_epi8(left, zero);
+  const __m256i right01 = _mm256_unpacklo_epi8(right, zero);
+  const __m256i right23 = _mm256_unpackhi_epi8(right, zero);
+  const __m256i y_left = Luma(left01, left23, c);
+  const __m256i y_right = Luma(right01, right23, c);
+  // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
+  // difference is Bsum + ((-t) >> 14): one shift serves both colours.
+  const __m256i minus_t = _mm256_add_epi32(_mm256_madd_epi16(_mm256_add_epi32(y_left, y_right), c.minus_scale),
+                                           c.minus_bias_scaled);
+  const __m256i shift = _mm256_srai_epi32(minus_t, 14);
+  const __m256i shift_words = _mm256_packs_epi32(shift, shift);
+  const __m256i shift_pairs = _mm256_unpacklo_epi16(shift_words, shift_words);
+  const __m256i low_words = _mm256_set1_epi32(0xFFFF);
+  const __m256i sums = _mm256_packs_epi32(_mm256_and_si256(_mm256_add_epi16(left01, right01), low_words),
+                                          _mm256_and_si256(_mm256_add_epi16(left23, right23), low_words));
+  const __m256i differences = _mm256_add_epi16(sums, shift_pairs);  // dB, dR of every pair
+  const __m256i rounding = _mm256_set1_epi32(8421376);
+  const __m256i u = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(differences, c.ku), rounding), 16);
+  const __m256i v = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(differences, c.kv), rounding), 16);
+  const __m256i y0_u = _mm256_or_si256(y_left, _mm256_slli_epi32(u, 16));
+  const __m256i y1_v = _mm256_or_si256(y_right, _mm256_slli_epi32(v, 16));
+  // Saturation to bytes is the chroma clamp; luma is within 0..255.
+  return _mm256_packus_epi16(_mm256_unpacklo_epi32(y0_u, y1_v), _mm256_unpackhi_epi32(y0_u, y1_v));
+}
+
+// Eight pairs of 4-byte pixels (64 bytes).
+__m256i StepRgb32(const uint8_t* src, const Constants& c) {
+  const __m256i a = Load32(src);       // pixels 0-3 | 4-7
+  const __m256i b = Load32(src + 32);  // pixels 8-11 | 12-15
+  // The low lane holds pairs 0, 1, 4, 5 and the high lane 2, 3, 6, 7; put
+  // the 8-byte halves back in pair order.
+  const __m256i mixed = ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c);
+  return _mm256_permute4x64_epi64(mixed, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 4-7
+// in the high lane. Each lane sees the bytes 0-15 and 8-23 of its 24.
+__m256i StepRgb24(const uint8_t* src, const Constants& c) {
+  constexpr char Z = -128;  // a zero byte
+  const __m256i a = LoadLanes(src, src + 24);
+  const __m256i b = LoadLanes(src + 8, src + 32);
+  const __m256i left_a = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z,  //
+                                          0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z);
+  const __m256i left_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z,  //
+                                          Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z);
+  const __m256i right_a = _mm256_setr_epi8(3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z,  //
+                                           3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  const __m256i right_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z,  //
+                                           Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z);
+  const __m256i left = _mm256_or_si256(_mm256_shuffle_epi8(a, left_a), _mm256_shuffle_epi8(b, left_b));
+  const __m256i right = _mm256_or_si256(_mm256_shuffle_epi8(a, right_a), _mm256_shuffle_epi8(b, right_b));
+  return ConvertPairs(left, right, c);
+}
+
+using StepFn = __m256i (*)(const uint8_t* src, const Constants& c);
+
+template <int BYTES_PER_PIXEL, StepFn STEP>
+int Steps(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  const Constants c(VECTOR_MATRICES[matrix]);
+  int k = 0;
+  for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst_yuy2 + 4 * k), STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
+  }
+  return k;
+}
+
+}  // namespace
+
+// The pairs after the last whole step take the SSE2 form, same bytes.
+void Rgb24ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  const int k = Steps<3, StepRgb24>(src_rgb, dst_yuy2, pairs, matrix);
+  Rgb24ToYuy2VectorRow_SSE2(src_rgb + 6 * k, dst_yuy2 + 4 * k, pairs - k, matrix);
+}
+
+void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  const int k = Steps<4, StepRgb32>(src_rgb, dst_yuy2, pairs, matrix);
+  Rgb32ToYuy2VectorRow_SSE2(src_rgb + 8 * k, dst_yuy2 + 4 * k, pairs - k, matrix);
+}
+
+}  // namespace zf

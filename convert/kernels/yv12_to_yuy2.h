@@ -1,0 +1,70 @@
+#ifndef ZF_CONVERT_KERNELS_YV12_TO_YUY2_H_
+#define ZF_CONVERT_KERNELS_YV12_TO_YUY2_H_
+
+#include <cstdint>
+
+namespace zf {
+
+// Planar 4:2:0 rows to packed 4:2:2 rows.
+//
+// Every kernel works on `groups` whole groups of 8 pixels (groups >= 0): it
+// reads exactly 8 x groups bytes of the luma row and 4 x groups bytes of each
+// chroma row it is given, and writes exactly 16 x groups bytes in the order
+// Y0 U0 Y1 V0 Y2 U1 Y3 V1 ..., nothing else. The caller makes sure that much
+// room exists; the last group of a line may run past its row size into the
+// pitch.
+
+// Chroma copied: byte 4k+1 is src_u[k], byte 4k+3 is src_v[k].
+using Yv12ToYuy2RowFn = void (*)(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v,
+                                 uint8_t* dst_yuy2, int groups);
+
+// Chroma blended three to one toward the near row, U and V alike.
+using Yv12ToYuy2BlendRowFn = void (*)(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                      const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2,
+                                      int groups);
+
+struct Yv12ToYuy2Kernels {
+  Yv12ToYuy2RowFn plain;
+  Yv12ToYuy2BlendRowFn blend;  // BlendExact, or BlendFast with CPU_ISSE
+};
+
+// The kernels for a flag word; the same word gives the same table. CPU_ISSE
+// selects BlendFast, without it BlendExact; the other bits (and AVX2 found by
+// its own detection, used when the word has CPU_SSE2) only pick faster
+// instructions for the same bytes.
+const Yv12ToYuy2Kernels& PickYv12ToYuy2(int32_t cpu_flags);
+
+// The blend rules, per byte:
+//   AverageUp(a, b)       = (a + b + 1) >> 1
+//   BlendExact(near, far) = (3 x near + far + 2) >> 2
+//   BlendFast(near, far)  = AverageUp(max(AverageUp(near, far) - 1, 0), near),
+//                           never above BlendExact, one below it for a
+//                           quarter of all pairs.
+
+void Yv12ToYuy2Row_C(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
+                     int groups);
+void Yv12ToYuy2BlendExactRow_C(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                               const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+
+void Yv12ToYuy2Row_MMX(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
+                       int groups);
+void Yv12ToYuy2BlendExactRow_MMX(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+
+void Yv12ToYuy2BlendFastRow_ISSE(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+
+void Yv12ToYuy2Row_SSE2(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
+                        int groups);
+void Yv12ToYuy2BlendFastRow_SSE2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+
+// AVX2 forms: call them only when HasAvx2().
+void Yv12ToYuy2Row_AVX2(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
+                        int groups);
+void Yv12ToYuy2BlendFastRow_AVX2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+
+}  // namespace zf
+
+#endif  // ZF_CONVERT_KERNELS_YV12_TO_YUY2_H_
