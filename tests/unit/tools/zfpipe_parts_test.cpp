@@ -1,0 +1,156 @@
+// The parts of zfpipe that decide bytes and counts: the WAV header in both
+// forms, which audio belongs to which frame, and the command line.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/zfpipe/audio_schedule.h"
+#include "tools/zfpipe/pipe_options.h"
+#include "tools/zfpipe/wav_header.h"
+
+namespace zf::test {
+namespace {
+
+uint64_t Field(const std::string& bytes, size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+TEST(WavHeaderTest, PlainRiffBelowFourGiB) {
+  const std::string h = WavHeader(2, 48000, 480000);
+  ASSERT_EQ(h.size(), 44u);
+  EXPECT_EQ(h.substr(0, 4), "RIFF");
+  EXPECT_EQ(Field(h, 4, 4), 36u + 1920000);
+  EXPECT_EQ(h.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(Field(h, 16, 4), 16u);
+  EXPECT_EQ(Field(h, 20, 2), 1u);       // PCM
+  EXPECT_EQ(Field(h, 22, 2), 2u);       // channels
+  EXPECT_EQ(Field(h, 24, 4), 48000u);   // rate
+  EXPECT_EQ(Field(h, 28, 4), 192000u);  // bytes per second
+  EXPECT_EQ(Field(h, 32, 2), 4u);       // block
+  EXPECT_EQ(Field(h, 34, 2), 16u);      // bits
+  EXPECT_EQ(h.substr(36, 4), "data");
+  EXPECT_EQ(Field(h, 40, 4), 1920000u);
+}
+
+// The largest data that still fits a RIFF size field, and one block more.
+TEST(WavHeaderTest, Rf64OnceTheSizesPassThirtyTwoBits) {
+  const int64_t fits = (0xFFFFFFFFll - 36) / 4;
+  const std::string riff = WavHeader(2, 48000, fits);
+  EXPECT_EQ(riff.substr(0, 4), "RIFF");
+  EXPECT_EQ(Field(riff, 4, 4), 36u + 4 * fits);
+
+  const int64_t frames = fits + 1;
+  const uint64_t data = 4 * static_cast<uint64_t>(frames);
+  const std::string h = WavHeader(2, 48000, frames);
+  ASSERT_EQ(h.size(), 80u);
+  EXPECT_EQ(h.substr(0, 4), "RF64");
+  EXPECT_EQ(Field(h, 4, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(h.substr(8, 8), "WAVEds64");
+  EXPECT_EQ(Field(h, 16, 4), 28u);
+  EXPECT_EQ(Field(h, 20, 8), h.size() - 8 + data);  // the whole file after "RF64" and its size
+  EXPECT_EQ(Field(h, 28, 8), data);
+  EXPECT_EQ(Field(h, 36, 8), static_cast<uint64_t>(frames));
+  EXPECT_EQ(h.substr(48, 4), "fmt ");
+  EXPECT_EQ(h.substr(72, 4), "data");
+  EXPECT_EQ(Field(h, 76, 4), 0xFFFFFFFFu);
+}
+
+// The rates the library declares: frame n owns the sample frames from
+// floor(n * den * rate / num), and the runs add up to the whole clip.
+TEST(AudioScheduleTest, FramesOwnTheirTimeAndTheTailGoesLast) {
+  struct Case {
+    uint32_t num, den;
+    int32_t rate;
+    int64_t frames, samples;
+  };
+  for (const Case& c : {Case{10000000, 417083, 48000, 239, 480000}, Case{5000000, 166833, 44100, 1813, 2668050},
+                        Case{25, 1, 48000, 243, 468000}, Case{10000000, 333333, 44100, 0, 1000}}) {
+    SCOPED_TRACE(::testing::Message() << c.num << ":" << c.den << " at " << c.rate);
+    const AudioSchedule schedule(c.num, c.den, c.rate, c.samples);
+    ASSERT_TRUE(schedule.Valid());
+    EXPECT_EQ(schedule.FirstSample(0), 0);
+    for (int64_t n = 0; n < c.frames; ++n) {
+      const int64_t first = schedule.FirstSample(n);
+      ASSERT_EQ(first, n * c.den * c.rate / c.num) << "frame " << n;
+      ASSERT_LE(schedule.FirstSample(n + 1) - first, schedule.MostPerFrame());
+    }
+    EXPECT_LE(schedule.FirstSample(c.frames), c.samples);
+    EXPECT_EQ(schedule.FirstSample(c.frames + 1000000), c.samples);
+  }
+  EXPECT_FALSE(AudioSchedule(0, 1, 48000, 10).Valid());
+}
+
+bool Parse(std::vector<const char*> args, PipeOptions* options, std::string* error) {
+  args.insert(args.begin(), "zfpipe");
+  return ParsePipeOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(PipeOptionsTest, DefaultsAndValues) {
+  PipeOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"-o", "out.y4m"}, &o, &error)) << error;
+  EXPECT_EQ(o.path, "pattern:bars");
+  EXPECT_EQ(o.start, "0");
+  EXPECT_EQ(o.end, "10");
+  EXPECT_EQ(o.fps, 0);
+
+  ASSERT_TRUE(Parse({"--path", "pattern:ramp", "--title", "3", "--title-set", "-2", "--audio", "1", "--subtitle",
+                     "4", "--start", "10.25", "--end", "20", "--fps", "29.97", "--force", "1", "--synth", "7",
+                     "--wav", "-", "--library", "lib.so", "--quiet"},
+                    &o, &error))
+      << error;
+  EXPECT_EQ(o.path, "pattern:ramp");
+  EXPECT_EQ(o.title, 3);
+  EXPECT_EQ(o.title_set, -2);
+  EXPECT_EQ(o.audio, 1);
+  EXPECT_EQ(o.subtitle, 4);
+  EXPECT_EQ(o.start, "10.25");
+  EXPECT_EQ(o.end, "20");
+  EXPECT_EQ(o.fps, 3);
+  EXPECT_EQ(o.force, 1);
+  EXPECT_EQ(o.synth, 7);
+  EXPECT_EQ(o.wav_output, "-");
+  EXPECT_EQ(o.library, "lib.so");
+  EXPECT_TRUE(o.quiet);
+
+  for (const auto& [text, index] : {std::pair{"23.976", 0}, {"24", 1}, {"25", 2}, {"30", 4}, {"0", 0}, {"4", 4}}) {
+    ASSERT_TRUE(Parse({"--fps", text, "-o", "-"}, &o, &error)) << text;
+    EXPECT_EQ(o.fps, index) << text;
+  }
+  ASSERT_TRUE(Parse({"--help"}, &o, &error));
+  EXPECT_TRUE(o.help);
+}
+
+TEST(PipeOptionsTest, RejectsWhatCannotRun) {
+  const std::vector<std::vector<const char*>> bad = {
+      {},                                          // nothing to write
+      {"-o", "-", "--wav", "-"},                   // both on standard output
+      {"-o", "a.y4m", "--start", "5", "--end", "4"},
+      {"-o", "a.y4m", "--fps", "60"},
+      {"-o", "a.y4m", "--fps", "5"},
+      {"-o", "a.y4m", "--title", "1x"},
+      {"-o", "a.y4m", "--title", "99999999999"},
+      {"-o", "a.y4m", "--start", "abc"},
+      {"-o", "a.y4m", "--end", "inf"},
+      {"-o", "a.y4m", "--frobnicate", "1"},
+      {"-o"},
+      {"-o", "a.y4m", "stray"},
+  };
+  for (const auto& args : bad) {
+    PipeOptions o;
+    std::string error;
+    std::string shown;
+    for (const char* a : args) shown += std::string(a) + " ";
+    EXPECT_FALSE(Parse(args, &o, &error)) << shown;
+    EXPECT_FALSE(error.empty()) << shown;
+  }
+}
+
+}  // namespace
+}  // namespace zf::test
