@@ -89,9 +89,15 @@ void* FastCopyForm(void* dst, const void* src, uint32_t n) {
     } else if (blocks < WARMED_BLOCKS) {
       CopyBlocksPrefetched<Ops, true>(d, s, blocks);
     } else {
+      // Each chunk is warmed from its end down, then streamed out. While it
+      // streams, the next chunk is requested line by line, so that reading
+      // the source overlaps writing the destination.
       for (; blocks >= CHUNK_BLOCKS; blocks -= CHUNK_BLOCKS) {
         for (intptr_t at = (CHUNK_BLOCKS - 1) * 64; at >= 0; at -= 64) TouchWord(s + at);
-        for (uint32_t i = 0; i < CHUNK_BLOCKS; ++i, d += 64, s += 64) Ops::StreamBlock(d, s);
+        for (uint32_t i = 0; i < CHUNK_BLOCKS; ++i, d += 64, s += 64) {
+          Ops::Prefetch(s + CHUNK_BLOCKS * 64);
+          Ops::StreamBlock(d, s);
+        }
       }
       CopyBlocksPrefetched<Ops, true>(d, s, blocks);
     }
