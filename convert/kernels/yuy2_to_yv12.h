@@ -64,6 +64,16 @@ void BlendExactRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8
 void BlendFastRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups);
 
+// With CPU_SSE2 in the word and AVX2 present (platform HasAvx2()): the same
+// bytes as the SSE2 kernels, four groups a step.
+void Yuy2LumaRow_AVX2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
+void AverageUpRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
+                       int groups);
+void BlendExactRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
+                        int groups);
+void BlendFastRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
+                       int groups);
+
 }  // namespace zf
 
 #endif  // ZF_CONVERT_KERNELS_YUY2_TO_YV12_H_

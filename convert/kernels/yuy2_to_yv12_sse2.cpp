@@ -38,19 +38,20 @@ void ChromaRow(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u
   }
 }
 
-__m128i AverageUp(__m128i n, __m128i f) { return _mm_srli_epi16(_mm_avg_epu8(n, f), 8); }
+// The rules as function objects, so that each row loop inlines its rule.
+constexpr auto AVERAGE_UP = [](__m128i n, __m128i f) { return _mm_srli_epi16(_mm_avg_epu8(n, f), 8); };
 
-__m128i BlendExact(__m128i n, __m128i f) {
+constexpr auto BLEND_EXACT = [](__m128i n, __m128i f) {
   const __m128i near_words = _mm_srli_epi16(n, 8);
   const __m128i three_near = _mm_add_epi16(_mm_add_epi16(near_words, near_words), near_words);
   const __m128i sum = _mm_add_epi16(_mm_add_epi16(three_near, _mm_srli_epi16(f, 8)), _mm_set1_epi16(2));
   return _mm_srli_epi16(sum, 2);
-}
+};
 
-__m128i BlendFast(__m128i n, __m128i f) {
+constexpr auto BLEND_FAST = [](__m128i n, __m128i f) {
   const __m128i below_average = _mm_subs_epu8(_mm_avg_epu8(n, f), _mm_set1_epi8(1));
   return _mm_srli_epi16(_mm_avg_epu8(below_average, n), 8);
-}
+};
 
 }  // namespace
 
@@ -70,17 +71,17 @@ void Yuy2LumaRow_SSE2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups) {
 
 void AverageUpRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups) {
-  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, AverageUp);
+  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, AVERAGE_UP);
 }
 
 void BlendExactRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                         int groups) {
-  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, BlendExact);
+  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, BLEND_EXACT);
 }
 
 void BlendFastRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups) {
-  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, BlendFast);
+  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, BLEND_FAST);
 }
 
 }  // namespace zf

@@ -8,6 +8,7 @@
 
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
+#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -34,7 +35,13 @@ int Model(Form form, int near, int far) {
   return -1;
 }
 
-bool RunsHere(int32_t needs) { return (DetectCpu() & needs) == needs; }
+// AVX2 has no bit in the flag word; the kernels that use it need one here.
+constexpr int32_t NEEDS_AVX2 = 1 << 30;
+
+bool RunsHere(int32_t needs) {
+  const int32_t present = DetectCpu() | (HasAvx2() ? NEEDS_AVX2 : 0);
+  return (present & needs) == needs;
+}
 
 struct LumaCase {
   const char* name;
@@ -53,6 +60,7 @@ const LumaCase LUMA_CASES[] = {
     {"Yuy2LumaRow_C", Yuy2LumaRow_C, 0},
     {"Yuy2LumaRow_MMX", Yuy2LumaRow_MMX, CPU_MMX},
     {"Yuy2LumaRow_SSE2", Yuy2LumaRow_SSE2, CPU_SSE2},
+    {"Yuy2LumaRow_AVX2", Yuy2LumaRow_AVX2, CPU_SSE2 | NEEDS_AVX2},
 };
 
 const ChromaCase CHROMA_CASES[] = {
@@ -60,11 +68,14 @@ const ChromaCase CHROMA_CASES[] = {
     {"AverageUpRow_MMX", AverageUpRow_MMX, Form::AVERAGE_UP, CPU_MMX},
     {"AverageUpRow_ISSE", AverageUpRow_ISSE, Form::AVERAGE_UP, CPU_MMX | CPU_ISSE},
     {"AverageUpRow_SSE2", AverageUpRow_SSE2, Form::AVERAGE_UP, CPU_SSE2},
+    {"AverageUpRow_AVX2", AverageUpRow_AVX2, Form::AVERAGE_UP, CPU_SSE2 | NEEDS_AVX2},
     {"BlendExactRow_C", BlendExactRow_C, Form::BLEND_EXACT, 0},
     {"BlendExactRow_MMX", BlendExactRow_MMX, Form::BLEND_EXACT, CPU_MMX},
     {"BlendExactRow_SSE2", BlendExactRow_SSE2, Form::BLEND_EXACT, CPU_SSE2},
+    {"BlendExactRow_AVX2", BlendExactRow_AVX2, Form::BLEND_EXACT, CPU_SSE2 | NEEDS_AVX2},
     {"BlendFastRow_ISSE", BlendFastRow_ISSE, Form::BLEND_FAST, CPU_MMX | CPU_ISSE},
     {"BlendFastRow_SSE2", BlendFastRow_SSE2, Form::BLEND_FAST, CPU_SSE2},
+    {"BlendFastRow_AVX2", BlendFastRow_AVX2, Form::BLEND_FAST, CPU_SSE2 | NEEDS_AVX2},
 };
 
 // Row lengths up to twice the widest step (4 groups) plus one, and frame
