@@ -7,7 +7,6 @@
 // instruction set, and no copy can be merged into another.
 //
 // A form supplies, as static members of `Ops`:
-//   Copy8(d, s)        8 bytes with ordinary stores
 //   Stream8(d, s)      8 bytes with cache-bypassing stores
 //   CopyBlock(d, s)    64 bytes with ordinary stores
 //   StreamBlock(d, s)  64 bytes with cache-bypassing stores

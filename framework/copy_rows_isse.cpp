@@ -18,11 +18,12 @@ __m64 Load8(const uint8_t* s) {
   return v;
 }
 
+void Copy8(uint8_t* d, const uint8_t* s) {
+  const __m64 v = Load8(s);
+  std::memcpy(d, &v, sizeof v);
+}
+
 struct IsseOps {
-  static void Copy8(uint8_t* d, const uint8_t* s) {
-    const __m64 v = Load8(s);
-    std::memcpy(d, &v, sizeof v);
-  }
   static void Stream8(uint8_t* d, const uint8_t* s) { _mm_stream_pi(reinterpret_cast<__m64*>(d), Load8(s)); }
   static void CopyBlock(uint8_t* d, const uint8_t* s) {
 #pragma GCC unroll 8

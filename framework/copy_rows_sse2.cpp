@@ -23,7 +23,6 @@ void Stream4(uint8_t* d, const uint8_t* s) {
 }
 
 struct Sse2Ops {
-  static void Copy8(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 8); }
   static void Stream8(uint8_t* d, const uint8_t* s) {
     Stream4(d, s);
     Stream4(d + 4, s + 4);

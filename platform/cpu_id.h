@@ -6,7 +6,7 @@
 namespace zf {
 
 // True when the processor identification instruction exists: bit 21 of the
-// flags register can be toggled (always true on x86-64, false off x86).
+// flags register stays set when set (always true on x86-64, false off x86).
 bool CpuIdAvailable();
 
 // Runs the identification instruction for `leaf` (sub-leaf 0) and stores
@@ -25,8 +25,10 @@ bool HasAvx2();
 using TrialBody = void (*)();
 
 // Runs `body` under a handler for the illegal-instruction exception (a
-// vectored handler for 0xC000001D on Windows, SIGILL on POSIX). True when
-// the body raised it; the handler then steps over the rest of the body.
+// vectored handler on Windows, SIGILL on POSIX). True when the body raised
+// it (0xC000001D on Windows). The handler steps over the rest of the body;
+// on Windows it absorbs any exception of the body's first instruction, and
+// only the illegal-instruction one makes the result true. One trial at a time.
 bool TrialRaisesIllegalInstruction(TrialBody body);
 
 // Trial bodies: a bitwise AND of an SSE register with itself, and an
