@@ -83,8 +83,17 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       parsed.quiet = true;
       continue;
     }
+    static const char* const VALUE_OPTIONS[] = {"--path",  "--title", "--title-set", "--audio",  "--subtitle",
+                                                "--force", "--synth", "--start",     "--end",    "--fps",
+                                                "-o",      "--output", "--wav",      "--library"};
+    bool known = false;
+    for (const char* name : VALUE_OPTIONS) known = known || option == name;
+    if (!known) {
+      *error = option.rfind('-', 0) == 0 ? "unknown option " + option : "unexpected argument " + option;
+      return false;
+    }
     if (i + 1 >= argc) {
-      *error = option.rfind('-', 0) == 0 ? "option " + option + " needs a value" : "unexpected argument " + option;
+      *error = "option " + option + " needs a value";
       return false;
     }
     const char* value = argv[++i];
@@ -116,11 +125,8 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       parsed.video_output = value;
     } else if (option == "--wav") {
       parsed.wav_output = value;
-    } else if (option == "--library") {
+    } else {  // --library, the last of VALUE_OPTIONS
       parsed.library = value;
-    } else {
-      *error = "unknown option " + option;
-      return false;
     }
     if (!good) {
       *error = "bad value \"" + std::string(value) + "\" for " + option;

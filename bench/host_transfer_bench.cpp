@@ -1,0 +1,78 @@
+// Frames per second through the host interface: aac_transfer of one frame
+// after another from the pattern agent, next to one memcpy of a frame of
+// the same size. The agent serves video only here (rate=0), so that the
+// figure is the picture path: the pattern drawn, copied into the source's
+// frame and handed over.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/host_api.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+// Writes the parameters of a long span of `path` at 25 per second into a
+// settings tree of the benchmark's own.
+void WriteParameters(const std::string& path) {
+  static const std::string root = [] {
+    const auto folder = std::filesystem::temp_directory_path() / ("zf-bench-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    return folder.string();
+  }();
+  setenv("ZARFO_SETTINGS_ROOT", root.c_str(), 1);
+  const std::pair<const char*, std::string> values[] = {{"path", path}, {"start", "0"}, {"end", "100000"}, {"fps", "2"}};
+  for (const auto& [name, text] : values) {
+    zf::WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), text.c_str());
+  }
+}
+
+void BM_TransferFrame(benchmark::State& state, const char* pattern) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  WriteParameters(std::string(pattern) + ",rate=0,size=" + std::to_string(width) + "x" + std::to_string(height));
+  void* env = aac_initial();
+  ConnectInfo info = {};
+  const int32_t slot = aac_connect(env, 0, &info);
+  if (slot < 0) {
+    state.SkipWithError("the connect failed");
+    return;
+  }
+  PlaneView views[3] = {};
+  int32_t n = 0;
+  for (auto _ : state) {
+    if (aac_transfer(env, slot, n++, views) != 0) state.SkipWithError("a transfer failed");
+    benchmark::DoNotOptimize(views[0].address);
+    benchmark::ClobberMemory();
+  }
+  aac_disconnect(env, slot);
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * (static_cast<int64_t>(width) * height * 3 / 2));
+}
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0)) * state.range(1) * 3 / 2;
+  std::vector<uint8_t> from(bytes, 1);
+  std::vector<uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+void FrameSizes(benchmark::internal::Benchmark* b) { b->Args({720, 480})->Args({1920, 1080}); }
+
+BENCHMARK_CAPTURE(BM_TransferFrame, ramp, "pattern:ramp")->Apply(FrameSizes);
+BENCHMARK_CAPTURE(BM_TransferFrame, bars, "pattern:bars")->Apply(FrameSizes);
+BENCHMARK(BM_MemcpyFrame)->Apply(FrameSizes);
+
+}  // namespace
