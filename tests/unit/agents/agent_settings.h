@@ -5,8 +5,8 @@
 // the agent reads at its open, and a view of the agent's diagnostics. The
 // agent is a library of its own, with its own debug output, so these go
 // through the system: natively a temporary $ZARFO_SETTINGS_ROOT and a
-// $ZARFO_DEBUG file; on Windows the registry, and no view of the debugger
-// output.
+// $ZARFO_DEBUG file; on Windows a registry key of the test's own standing
+// in for the current user's, and no view of the debugger output.
 
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ class AgentSettings {
   std::optional<std::string> TakeDebugText();
 
  private:
-  std::string folder;
+  std::string folder;  // the settings root, or on Windows the stand-in key
   std::optional<std::string> previous_root;
   std::optional<std::string> previous_debug;
 };
