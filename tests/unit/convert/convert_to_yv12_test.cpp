@@ -370,5 +370,49 @@ TEST(CreateConvertToYV12, PassesTheInterlacedFlag) {
   EXPECT_THAT(capture.Reports(), ElementsAre("ConvertToYV12: Interlaced image height must be multiple of 4"));
 }
 
+// An RGB source goes through "ConvertToYUY2" (the matrix of element 2, the
+// default without one) and then "ConvertToYV12": one colour everywhere gives
+// that colour's planar values, on the scalar and on the vector path.
+TEST(CreateConvertToYV12, PutsRgbSourcesThroughThePackedStage) {
+  struct Example {
+    int32_t pixel_type;
+    const char* matrix;
+    uint8_t bgr[3];
+    int y, u, v;
+  };
+  const Example examples[] = {
+      {PIXEL_RGB32, nullptr, {0, 0, 0}, 16, 128, 128},
+      {PIXEL_RGB24, nullptr, {255, 255, 255}, 235, 128, 128},
+      {PIXEL_RGB24, nullptr, {0, 0, 255}, 81, 90, 240},
+      {PIXEL_RGB32, "PC.601", {0, 0, 255}, 76, 85, 255},
+      {PIXEL_RGB32, "pc.601", {0, 0, 0}, 0, 128, 128},
+  };
+  for (int32_t word : {WORD_PLAIN, WORD_SSE2}) {
+    for (const Example& e : examples) {
+      SCOPED_TRACE(::testing::Message() << "word " << word << ", matrix " << (e.matrix ? e.matrix : "none")
+                                        << ", pixel type " << std::hex << e.pixel_type);
+      ForcedEnvironment env(word);
+      const StreamInfo info = VideoInfo(e.pixel_type, 16, 4);
+      auto* child = new StillClip(info, info.RowBytes(), 1);
+      const int bytes_per_pixel = info.RowBytes() / info.width;
+      for (int i = 0; i < child->Frame().capacity; ++i) {
+        if (i % bytes_per_pixel < 3) child->Frame().data[i] = e.bgr[i % bytes_per_pixel];
+      }
+      const Value args[3] = {Value(child), Value(), e.matrix ? Value(e.matrix) : Value()};
+      ReportCapture capture;
+      const ClipRef result = CreateConvertToYV12(Value(args, 3), &env).GetClip();
+      const std::vector<std::string> no_mmx = {"ConvertToYV12: YV12 support require a MMX capable processor."};
+      EXPECT_EQ(capture.Reports(), word == WORD_PLAIN ? no_mmx : std::vector<std::string>{});
+      ASSERT_NE(dynamic_cast<ConvertToYV12*>(result.get()), nullptr);
+      EXPECT_EQ(result->Info().pixel_type, PIXEL_YV12);
+      EXPECT_EQ(result->Info().width, 16);
+      const FrameRef out = result->FetchFrame(0, &env);
+      EXPECT_EQ(out->ReadPtr(PLANE_Y)[3 * out->pitch + 15], e.y);
+      EXPECT_EQ(out->ReadPtr(PLANE_U)[out->pitch_uv + 7], e.u);
+      EXPECT_EQ(out->ReadPtr(PLANE_V)[0], e.v);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zf
