@@ -28,6 +28,9 @@ struct DeliveryPlan {
 
 class DeliveryClock {
  public:
+  // The latest position a seek reaches (about 31 years).
+  static constexpr double MAX_SECONDS = 1e9;
+
   // fps is the frame-rate index 0 to 4 (any other value is taken as 0);
   // audio_rate is in sample frames per second, 0 for no audio. Before the
   // first seek the stream stands at position 0.
@@ -48,8 +51,6 @@ class DeliveryClock {
 
   // Moves past the delivery Next() described.
   void Advance();
-
-  static constexpr double MAX_SECONDS = 1e9;
 
  private:
   int64_t ticks_per_picture;
