@@ -113,24 +113,21 @@ TEST_F(LaterSkipTest, CountsFromTheFirstDelivery) {
   v_vorbisfile_skip_func(2.0);
   for (int j = 0; j < 5; ++j) ASSERT_EQ(Deliver().result, 1);
 
-  struct Jump {
-    int64_t frame;
-  };
-  for (const Jump jump : {Jump{100}, Jump{14}, Jump{101}}) {
-    SCOPED_TRACE(::testing::Message() << "frame " << jump.frame);
-    const double seconds = (static_cast<double>(jump.frame) + 0.5) * 166833 / 5000000;
+  for (const int64_t frame : {int64_t{100}, int64_t{14}, int64_t{101}}) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const double seconds = (static_cast<double>(frame) + 0.5) * 166833 / 5000000;
     const int64_t offset = static_cast<int64_t>(seconds * 1e7 + 0.5);
     v_vorbisfile_skip_func(seconds);
     const Delivery d = Deliver();
     ASSERT_EQ(d.result, 1);
-    EXPECT_EQ(d.planes[0][0], RampLuma(0, 0, 59 + jump.frame));
+    EXPECT_EQ(d.planes[0][0], RampLuma(0, 0, 59 + frame));
     const int64_t first = 96000 + NearestSamples(offset, 48000);
-    const int64_t end = 96000 + FloorSamples((jump.frame + 1) * t, 48000);
+    const int64_t end = 96000 + FloorSamples((frame + 1) * t, 48000);
     ASSERT_EQ(d.count, 2 * (end - first));
     EXPECT_EQ(d.Left(0), RampLeft(first));
     // The delivery after it continues both the pictures and the samples.
     const Delivery next = Deliver();
-    EXPECT_EQ(next.planes[0][0], RampLuma(0, 0, 60 + jump.frame));
+    EXPECT_EQ(next.planes[0][0], RampLuma(0, 0, 60 + frame));
     EXPECT_EQ(next.Left(0), RampLeft(end));
   }
 }
