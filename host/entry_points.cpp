@@ -13,6 +13,8 @@
 
 // The records are laid out for a 32-bit host.
 static_assert(sizeof(ConnectInfo) == 56);
+static_assert(offsetof(ConnectInfo, height) == 4);
+static_assert(offsetof(ConnectInfo, rate_num) == 8);
 static_assert(offsetof(ConnectInfo, rate_den) == 12);
 static_assert(offsetof(ConnectInfo, fixed_words) == 16);
 static_assert(offsetof(ConnectInfo, frame_count) == 32);
@@ -24,6 +26,7 @@ static_assert(sizeof(SampleRange) == 16);
 static_assert(offsetof(SampleRange, count) == 8);
 #if defined(__i386__)
 static_assert(sizeof(PlaneView) == 16);
+static_assert(offsetof(PlaneView, height) == 4);
 static_assert(offsetof(PlaneView, pitch) == 8);
 static_assert(offsetof(PlaneView, address) == 12);
 #endif

@@ -1,8 +1,9 @@
 // A host as the media converter is one: it writes the ten parameters to the
 // registry of the current user, loads zarfoaac.dll, finds the six functions
 // by their decorated names, connects to the ramp test pattern and checks
-// what it receives against the pattern, then disconnects and unloads.
-// Exit status 0 when everything matched.
+// what it receives against the pattern, then disconnects and unloads. A
+// second load connects and unloads without disconnecting: the library then
+// releases the open chain itself. Exit status 0 when everything matched.
 
 #include <windows.h>
 
@@ -188,18 +189,31 @@ void RunSession(const HostApi& api) {
   if (api.disconnect(env, slot) != 0) Fail("aac_disconnect failed");
 }
 
+// Loads the library, runs `session` on it and unloads it.
+void WithLibrary(void (*session)(const HostApi& api)) {
+  HMODULE library = LoadLibraryA("zarfoaac.dll");
+  if (!library) {
+    Fail("cannot load zarfoaac.dll");
+    return;
+  }
+  HostApi api = {};
+  if (FindFunctions(library, &api)) session(api);
+  if (!FreeLibrary(library)) Fail("cannot unload zarfoaac.dll");
+}
+
+// Leaves a chain open for the unload to release.
+void LeaveConnected(const HostApi& api) {
+  void* env = api.initial();
+  if (api.connect(env, 0, nullptr) != 0) Fail("the second connect failed");
+  CheckFrame(api, env, 0, 0);
+}
+
 }  // namespace
 
 int main() {
   if (!WriteParameters()) return 1;
-  HMODULE library = LoadLibraryA("zarfoaac.dll");
-  if (!library) {
-    Fail("cannot load zarfoaac.dll");
-    return 1;
-  }
-  HostApi api = {};
-  if (FindFunctions(library, &api)) RunSession(api);
-  if (!FreeLibrary(library)) Fail("cannot unload zarfoaac.dll");
+  WithLibrary(RunSession);
+  WithLibrary(LeaveConnected);
   if (failures == 0) Print("windows_host_test: all checks passed\n");
   return failures == 0 ? 0 : 1;
 }

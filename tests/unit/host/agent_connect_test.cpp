@@ -19,6 +19,7 @@ namespace zf::test {
 namespace {
 
 struct AgentSpan {
+  const char* name;
   const char* fps;
   const char* start;
   const char* end;
@@ -81,8 +82,11 @@ TEST_P(HostAgentConnectTest, DescribesAndServesTheSpan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, HostAgentConnectTest,
-                         ::testing::Values(AgentSpan{"3", "0", "60.5", 5000000, 166833, 1813, 2904000, 0, 0},
-                                           AgentSpan{"2", "10.25", "20.0", 25, 1, 243, 468000, 256, 492000}));
+                         ::testing::Values(AgentSpan{"Fps3From0To60_5", "3", "0", "60.5", 5000000, 166833, 1813,
+                                                     2904000, 0, 0},
+                                           AgentSpan{"Fps2From10_25To20", "2", "10.25", "20.0", 25, 1, 243, 468000,
+                                                     256, 492000}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // The scripted agent the next agent source is bound to.
 ScriptedAgent* scripted_agent = nullptr;
