@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/media_backend.h"
 
+#include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/pattern_backend.h"
 #include "agents/zfvorbis/pattern_path.h"
 #include "platform/debug_output.h"
@@ -12,8 +13,7 @@ std::unique_ptr<MediaBackend> OpenBackend(const std::string& path, const OpenReq
     return nullptr;
   }
   if (path.rfind(PATTERN_PREFIX, 0) == 0) return OpenPatternBackend(path, request);
-  DebugOutput("zfVorbis: cannot serve \"%s\": only pattern: paths are served\n", path.c_str());
-  return nullptr;
+  return OpenFileBackend(path, request);
 }
 
 }  // namespace zf

@@ -1,0 +1,47 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_TIME_H_
+#define ZF_AGENTS_ZFVORBIS_FFMPEG_TIME_H_
+
+// Exact time arithmetic between the output's pictures and samples and a
+// file's time stamps. Positions count from the presentation time of the
+// file's first picture: output picture k is on screen k / rate seconds after
+// it, output sample frame s is s / audio rate seconds after it.
+
+#include <cstdint>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+#include <libavutil/rational.h>
+}
+
+namespace zf {
+
+// A request further ahead than this is reached by a seek rather than by
+// decoding everything up to it.
+inline constexpr int64_t SEEK_AHEAD_SECONDS = 5;
+
+// The units of `time_base` in `seconds`, at least 1.
+int64_t UnitsIn(int64_t seconds, AVRational time_base);
+
+// Output pictures per second for a frame-rate index, as an exact fraction:
+// 24000/1001, 24, 25, 30000/1001 or 30 for 0 to 4; any other index counts
+// as 0.
+AVRational PictureRate(int fps);
+
+// The latest time stamp, in `time_base` units after the first picture, of a
+// source picture that is on screen at output picture `index` (0 or more):
+// a player shows the latest picture whose time is not after the instant.
+// A time stamp up to half a unit of the time base late (and at most 1 ms)
+// still counts, since containers round their time stamps to their unit.
+int64_t LatestShownAt(int64_t index, AVRational rate, AVRational time_base);
+
+// The time from `from` (in units of `from_base`) to `to` (in units of
+// `to_base`), counted in sample frames at `rate` and rounded to the nearest.
+int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRational to_base, int rate);
+
+// The time stamp in units of `to_base` that lies `samples` sample frames at
+// `rate` after `from` (in units of `from_base`), rounded down.
+int64_t TimestampAfter(int64_t from, AVRational from_base, int64_t samples, int rate, AVRational to_base);
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_TIME_H_

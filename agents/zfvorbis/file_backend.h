@@ -1,0 +1,19 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FILE_BACKEND_H_
+#define ZF_AGENTS_ZFVORBIS_FILE_BACKEND_H_
+
+#include <memory>
+#include <string>
+
+#include "agents/zfvorbis/media_backend.h"
+
+namespace zf {
+
+// Opens the media file at `path` (any path that is not a pattern). Null,
+// with the reason on the debug output, when it cannot be served: on Linux
+// when the file cannot be opened or decoded, on Windows always, since only
+// patterns are served there.
+std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request);
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FILE_BACKEND_H_
