@@ -1,7 +1,6 @@
 // Connects agent sources: through the library's own create operation and
 // the decoding agent's ramp pattern, with the parameters written to a
-// temporary settings store (natively only: on Windows the store is the
-// registry the host test writes too); and on a scripted agent.
+// settings store of the test's own; and on a scripted agent.
 
 #include <gtest/gtest.h>
 
@@ -38,9 +37,6 @@ void WriteParameter(const char* name, const char* value) {
 }
 
 TEST_P(HostAgentConnectTest, DescribesAndServesTheSpan) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the registry is shared with the host test";
-#endif
   const AgentSpan& c = GetParam();
   AgentSettings settings;
   settings.SetPath("pattern:ramp");
