@@ -60,7 +60,8 @@ void Yuy2LumaRow_SSE2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups) {
   int g = 0;
   for (; g + 2 <= groups; g += 2) {
     const uint8_t* s = src_yuy2 + 16 * g;
-    const __m128i y = _mm_packus_epi16(_mm_and_si128(Load16(s), low_bytes), _mm_and_si128(Load16(s + 16), low_bytes));
+    const __m128i y =
+        _mm_packus_epi16(_mm_and_si128(Load16(s), low_bytes), _mm_and_si128(Load16(s + 16), low_bytes));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y + 8 * g), y);
   }
   if (g < groups) {
