@@ -30,6 +30,24 @@ int64_t TruncateToInt64(double value) {
   return static_cast<int64_t>(value);
 }
 
+// Each step rounded to a double, as the counts are defined: an x87 build
+// would otherwise carry extended precision into a truncation and lose one
+// (2,903,999 samples instead of 2,904,000).
+double Times(double a, double b) {
+  volatile double product = a * b;
+  return product;
+}
+
+double Over(double a, double b) {
+  volatile double quotient = a / b;
+  return quotient;
+}
+
+double Minus(double a, double b) {
+  volatile double difference = a - b;
+  return difference;
+}
+
 uint32_t GreatestCommonDivisor(uint32_t a, uint32_t b) {
   while (b != 0) {
     const uint32_t rest = a % b;
@@ -79,15 +97,16 @@ AgentSource::AgentSource(const char*, FrameEnvironment* env, const AgentFunction
   }
   agent.skip(params.start);
 
-  const auto ticks_per_frame = static_cast<uint32_t>(static_cast<double>(TICKS_PER_SECOND) / FRAME_RATES[params.fps]);
+  const double ticks_per_second = TICKS_PER_SECOND;
+  const auto ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[params.fps]));
   const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
   info.rate_num = TICKS_PER_SECOND / g;
   info.rate_den = ticks_per_frame / g;
-  span_ticks = TruncateToInt64((params.end - params.start) * static_cast<double>(TICKS_PER_SECOND));
+  span_ticks = TruncateToInt64(Times(Minus(params.end, params.start), ticks_per_second));
   info.frame_count = static_cast<int32_t>(span_ticks / ticks_per_frame);
   if (info.audio_rate != 0) {
-    info.sample_count = TruncateToInt64(static_cast<double>(info.audio_rate) * static_cast<double>(span_ticks) *
-                                        0.0000001);
+    const double rate = info.audio_rate;
+    info.sample_count = TruncateToInt64(Times(Times(rate, static_cast<double>(span_ticks)), 0.0000001));
   }
 }
 
@@ -201,7 +220,7 @@ void AgentSource::SeekPicture(int64_t n, FrameEnvironment* env) {
   // The middle of frame n, in seconds.
   const double rate_num = info.rate_num;
   const double rate_den = info.rate_den;
-  agent.skip(static_cast<double>(n) * rate_den / rate_num + 0.5 * rate_den / rate_num);
+  agent.skip(Over(Times(static_cast<double>(n), rate_den), rate_num) + Over(Times(0.5, rate_den), rate_num));
   Delivery d;
   if (!Transform(&d)) {
     end_of_stream = true;
@@ -288,7 +307,7 @@ void AgentSource::SeekAudio(uint8_t* dst, int64_t start, int64_t bytes, FrameEnv
   audio.EmptyAt(start);
   pictures.Clear();
   renumber_pictures = true;
-  agent.skip(static_cast<double>(start) / info.audio_rate);
+  agent.skip(Over(static_cast<double>(start), info.audio_rate));
   FillAhead(dst, 0, bytes, env);
 }
 
