@@ -42,18 +42,20 @@ StreamInfo VideoInfo(int32_t pixel_type, int32_t width, int32_t height) {
   return info;
 }
 
-// A child that serves one still frame of its declared format. The frame's
-// buffer holds exactly `height` rows of `pitch` bytes, so that a read past
-// the last row shows under the address sanitizer.
+// A child that serves one still frame of its declared format, `lines` rows
+// high (its declared height unless given). The frame's buffer holds exactly
+// those rows of `pitch` bytes, so that a read past the last row shows under
+// the address sanitizer.
 class StillClip : public Clip {
  public:
-  StillClip(const StreamInfo& info, int32_t pitch, uint32_t seed) : info(info), frame(new VideoFrame) {
-    const size_t bytes = static_cast<size_t>(pitch) * std::max(info.height, 0);
+  StillClip(const StreamInfo& info, int32_t pitch, uint32_t seed, int32_t lines = -1)
+      : info(info), frame(new VideoFrame) {
+    frame->height = lines >= 0 ? lines : info.height;
+    const size_t bytes = static_cast<size_t>(pitch) * std::max(frame->height, 0);
     frame->data = static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes, 1)));
     frame->capacity = static_cast<int32_t>(bytes);
     frame->pitch = pitch;
     frame->row_size = info.RowBytes();
-    frame->height = info.height;
     test::FillRandom(frame->data, bytes, seed);
   }
 
@@ -165,8 +167,9 @@ struct WalkCase {
   bool interlaced;
   int width;
   int height;
-  int source_pitch;     // 0: twice the width rounded up to 16
-  bool tight_output;    // output rows without room after them
+  int source_pitch;   // 0: twice the width rounded up to 16
+  bool tight_output;  // output rows without room after them
+  int source_lines = -1;  // the source frame's height, when not the declared one
 };
 
 class ConvertToYV12WalkTest : public ::testing::TestWithParam<WalkCase> {};
@@ -179,7 +182,7 @@ TEST_P(ConvertToYV12WalkTest, ConvertsByTheRulesWithinTheFrames) {
   const int source_pitch = c.source_pitch != 0 ? c.source_pitch : (2 * c.width + 15) / 16 * 16;
   const uint32_t seed = static_cast<uint32_t>(c.width * 31 + c.height);
   SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  auto* child = new StillClip(VideoInfo(PIXEL_YUY2, c.width, c.height), source_pitch, seed);
+  auto* child = new StillClip(VideoInfo(PIXEL_YUY2, c.width, c.height), source_pitch, seed, c.source_lines);
   const ClipRef source(child);
   ReportCapture quiet;
   const ClipRef filter(new ConvertToYV12(source, c.interlaced, env));
@@ -227,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"TightOutputPlain", WORD_PLAIN, true, 718, 8, 0, true},
         WalkCase{"TightBoth", WORD_ISSE, true, 722, 6, 1444, true},
         WalkCase{"OddWidth", WORD_SSE2, false, 721, 4, 1442, false},
-        WalkCase{"OddWidthTightOutput", WORD_MMX, false, 17, 3, 34, true}),
+        WalkCase{"OddWidthTightOutput", WORD_MMX, false, 17, 3, 34, true},
+        // A source frame taller than its clip declares: only the output's lines.
+        WalkCase{"TallerSourceFrame", WORD_SSE2, true, 32, 4, 0, false, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A frame of 8 x 4 pixels whose chroma is one value per line.
