@@ -71,8 +71,8 @@ bool IsUsableSide(int side) { return side >= 1 && side <= MAX_PICTURE_SIDE; }
 
 }  // namespace
 
-AgentSource::AgentSource(const char*, FrameEnvironment* env, const AgentFunctions& agent)
-    : agent(agent), output_frame(CreateOutputFrame()) {
+AgentSource::AgentSource(const char*, FrameEnvironment* env, const AgentFunctions& functions)
+    : agent(functions), output_frame(CreateOutputFrame()) {
   const ConversionParams& params = conversion_params;
   int width = 720;
   int height = 480;

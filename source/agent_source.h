@@ -33,7 +33,7 @@ class AgentSource : public Clip {
   // buffer cannot be allocated (the agent is then not opened) or when the
   // agent reports a width or height outside 1 to MAX_PICTURE_SIDE (the agent
   // is closed again); nothing stays allocated.
-  AgentSource(const char* path, FrameEnvironment* env, const AgentFunctions& agent);
+  AgentSource(const char* path, FrameEnvironment* env, const AgentFunctions& functions);
   // Closes the agent.
   ~AgentSource() override;
 
