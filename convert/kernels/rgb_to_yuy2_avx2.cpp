@@ -10,21 +10,19 @@ constexpr int PAIRS_PER_STEP = 8;
 // The constants of one matrix, spread over the lanes.
 struct Constants {
   explicit Constants(const VectorMatrix& m)
-      : weights(_mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint16_t>(m.kb)) |
-                                   static_cast<int64_t>(static_cast<uint16_t>(m.kg)) << 16 |
-                                   static_cast<int64_t>(static_cast<uint16_t>(m.kr)) << 32)),
+      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(m.kb) | m.kr << 16)),
+        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg))),
         luma_offset(_mm256_set1_epi32(m.luma_offset)),
         minus_scale(_mm256_set1_epi32(static_cast<uint16_t>(-m.chroma_scale))),
         minus_bias_scaled(_mm256_set1_epi32(-m.luma_bias * m.chroma_scale)),
-        ku(_mm256_set1_epi32(static_cast<uint16_t>(m.ku))),
-        kv(_mm256_set1_epi32(m.kv << 16)) {}
+        chroma(_mm256_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)) {}
 
-  __m256i weights;            // kB, kG, kR, 0 for every pixel
+  __m256i blue_red;           // kB, kR
+  __m256i green;              // kG, 0
   __m256i luma_offset;
-  __m256i minus_scale;        // -chroma_scale, 0 for every pair
+  __m256i minus_scale;        // -chroma_scale, 0
   __m256i minus_bias_scaled;  // -luma_bias x chroma_scale
-  __m256i ku;                 // kU, 0
-  __m256i kv;                 // 0, kV
+  __m256i chroma;             // kU, kV
 };
 
 __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -45,11 +43,13 @@ __m256i ShuffleDwords(__m256i a, __m256i b) {
 __m256i EvenDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(2, 0, 2, 0)>(a, b); }
 __m256i OddDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(3, 1, 3, 1)>(a, b); }
 
-// Y of the pixels given as words B, G, R, ignored: per lane two in `a`, two in `b`.
-__m256i Luma(__m256i a, __m256i b, const Constants& c) {
-  const __m256i wa = _mm256_madd_epi16(a, c.weights);
-  const __m256i wb = _mm256_madd_epi16(b, c.weights);
-  const __m256i sums = _mm256_add_epi32(EvenDwords(wa, wb), OddDwords(wa, wb));
+// Y of eight pixels (dwords B, G, R, ignored) as dwords; `blue_red` gets the
+// words B, R of every pixel.
+__m256i Luma(__m256i pixels, __m256i& blue_red, const Constants& c) {
+  blue_red = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF));
+  const __m256i green = _mm256_srli_epi16(pixels, 8);  // G, ignored
+  const __m256i sums =
+      _mm256_add_epi32(_mm256_madd_epi16(blue_red, c.blue_red), _mm256_madd_epi16(green, c.green));
   return _mm256_srai_epi32(_mm256_add_epi32(sums, c.luma_offset), 15);
 }
 
@@ -57,31 +57,33 @@ __m256i Luma(__m256i a, __m256i b, const Constants& c) {
 // their right pixels (the fourth byte of each is ignored). Returns in each
 // lane the 16 output bytes of its four pairs.
 __m256i ConvertPairs(__m256i left, __m256i right, const Constants& c) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i left01 = _mm256_unpacklo_epi8(left, zero);
-  const __m256i left23 = _mm256_unpackhi_epi8(left, zero);
-  const __m256i right01 = _mm256_unpacklo_epi8(right, zero);
-  const __m256i right23 = _mm256_unpackhi_epi8(right, zero);
-  const __m256i y_left = Luma(left01, left23, c);
-  const __m256i y_right = Luma(right01, right23, c);
+  __m256i blue_red_left;
+  __m256i blue_red_right;
+  const __m256i y_left = Luma(left, blue_red_left, c);
+  const __m256i y_right = Luma(right, blue_red_right, c);
   // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
   // difference is Bsum + ((-t) >> 14): one shift serves both colours.
   const __m256i minus_t = _mm256_add_epi32(_mm256_madd_epi16(_mm256_add_epi32(y_left, y_right), c.minus_scale),
                                            c.minus_bias_scaled);
   const __m256i shift = _mm256_srai_epi32(minus_t, 14);
-  const __m256i shift_words = _mm256_packs_epi32(shift, shift);
-  const __m256i shift_pairs = _mm256_unpacklo_epi16(shift_words, shift_words);
-  const __m256i low_words = _mm256_set1_epi32(0xFFFF);
-  const __m256i sums = _mm256_packs_epi32(_mm256_and_si256(_mm256_add_epi16(left01, right01), low_words),
-                                          _mm256_and_si256(_mm256_add_epi16(left23, right23), low_words));
-  const __m256i differences = _mm256_add_epi16(sums, shift_pairs);  // dB, dR of every pair
-  const __m256i rounding = _mm256_set1_epi32(8421376);
-  const __m256i u = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(differences, c.ku), rounding), 16);
-  const __m256i v = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(differences, c.kv), rounding), 16);
-  const __m256i y0_u = _mm256_or_si256(y_left, _mm256_slli_epi32(u, 16));
-  const __m256i y1_v = _mm256_or_si256(y_right, _mm256_slli_epi32(v, 16));
-  // Saturation to bytes is the chroma clamp; luma is within 0..255.
-  return _mm256_packus_epi16(_mm256_unpacklo_epi32(y0_u, y1_v), _mm256_unpackhi_epi32(y0_u, y1_v));
+  const __m256i low_word_twice = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
+                                                  0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+  const __m256i shift_twice = _mm256_shuffle_epi8(shift, low_word_twice);     // words s, s
+  const __m256i sums = _mm256_add_epi16(blue_red_left, blue_red_right);       // Bsum, Rsum
+  const __m256i differences = _mm256_add_epi16(sums, shift_twice);            // dB, dR
+  // (d x k + 32768) >> 16 from the two halves of the product: the high half,
+  // plus one where the low half is 32768 or more. Then the centre, 128.
+  const __m256i high = _mm256_mulhi_epi16(differences, c.chroma);
+  const __m256i low = _mm256_mullo_epi16(differences, c.chroma);
+  const __m256i u_v =
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 15)), _mm256_set1_epi16(128));
+  // Saturation to bytes is the chroma clamp; luma is within 0..255. Per
+  // lane: the bytes Y0 of the four pairs, Y1 of the four, then U V of the
+  // four, put in pair order.
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(y_left, y_right), u_v);
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15,  //
+                                              0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15);
+  return _mm256_shuffle_epi8(bytes, pair_order);
 }
 
 // Eight pairs of 4-byte pixels (64 bytes).

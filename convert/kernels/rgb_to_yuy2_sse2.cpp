@@ -8,23 +8,24 @@ namespace zf {
 namespace {
 
 constexpr int PAIRS_PER_STEP = 4;
+constexpr int SHIFT_TWICE = _MM_SHUFFLE(2, 2, 0, 0);  // words 0 0 2 2 of each half
 
 // The constants of one matrix, spread over the lanes.
 struct Constants {
   explicit Constants(const VectorMatrix& m)
-      : weights(_mm_set_epi16(0, m.kr, m.kg, m.kb, 0, m.kr, m.kg, m.kb)),
+      : blue_red(_mm_set1_epi32(static_cast<uint16_t>(m.kb) | m.kr << 16)),
+        green(_mm_set1_epi32(static_cast<uint16_t>(m.kg))),
         luma_offset(_mm_set1_epi32(m.luma_offset)),
         minus_scale(_mm_set1_epi32(static_cast<uint16_t>(-m.chroma_scale))),
         minus_bias_scaled(_mm_set1_epi32(-m.luma_bias * m.chroma_scale)),
-        ku(_mm_set1_epi32(static_cast<uint16_t>(m.ku))),
-        kv(_mm_set1_epi32(m.kv << 16)) {}
+        chroma(_mm_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)) {}
 
-  __m128i weights;            // kB, kG, kR, 0 for every pixel
+  __m128i blue_red;           // kB, kR
+  __m128i green;              // kG, 0
   __m128i luma_offset;
-  __m128i minus_scale;        // -chroma_scale, 0 for every pair
+  __m128i minus_scale;        // -chroma_scale, 0
   __m128i minus_bias_scaled;  // -luma_bias x chroma_scale
-  __m128i ku;                 // kU, 0
-  __m128i kv;                 // 0, kV
+  __m128i chroma;             // kU, kV
 };
 
 __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -38,11 +39,12 @@ __m128i ShuffleDwords(__m128i a, __m128i b) {
 __m128i EvenDwords(__m128i a, __m128i b) { return ShuffleDwords<_MM_SHUFFLE(2, 0, 2, 0)>(a, b); }
 __m128i OddDwords(__m128i a, __m128i b) { return ShuffleDwords<_MM_SHUFFLE(3, 1, 3, 1)>(a, b); }
 
-// Y of four pixels given as words B, G, R, ignored: two pixels in `a`, two in `b`.
-__m128i Luma(__m128i a, __m128i b, const Constants& c) {
-  const __m128i wa = _mm_madd_epi16(a, c.weights);
-  const __m128i wb = _mm_madd_epi16(b, c.weights);
-  const __m128i sums = _mm_add_epi32(EvenDwords(wa, wb), OddDwords(wa, wb));
+// Y of four pixels (dwords B, G, R, ignored) as dwords; `blue_red` gets the
+// words B, R of every pixel.
+__m128i Luma(__m128i pixels, __m128i& blue_red, const Constants& c) {
+  blue_red = _mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF));
+  const __m128i green = _mm_srli_epi16(pixels, 8);  // G, ignored
+  const __m128i sums = _mm_add_epi32(_mm_madd_epi16(blue_red, c.blue_red), _mm_madd_epi16(green, c.green));
   return _mm_srai_epi32(_mm_add_epi32(sums, c.luma_offset), 15);
 }
 
@@ -50,32 +52,28 @@ __m128i Luma(__m128i a, __m128i b, const Constants& c) {
 // the right pixels (the fourth byte of each is ignored). Returns the 16
 // output bytes.
 __m128i ConvertPairs(__m128i left, __m128i right, const Constants& c) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i left01 = _mm_unpacklo_epi8(left, zero);
-  const __m128i left23 = _mm_unpackhi_epi8(left, zero);
-  const __m128i right01 = _mm_unpacklo_epi8(right, zero);
-  const __m128i right23 = _mm_unpackhi_epi8(right, zero);
-  const __m128i y_left = Luma(left01, left23, c);  // Y0 of each pair, as dwords
-  const __m128i y_right = Luma(right01, right23, c);
+  __m128i blue_red_left;
+  __m128i blue_red_right;
+  const __m128i y_left = Luma(left, blue_red_left, c);
+  const __m128i y_right = Luma(right, blue_red_right, c);
   // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
   // difference is Bsum + ((-t) >> 14): one shift serves both colours.
   const __m128i minus_t = _mm_add_epi32(_mm_madd_epi16(_mm_add_epi32(y_left, y_right), c.minus_scale),
                                         c.minus_bias_scaled);
   const __m128i shift = _mm_srai_epi32(minus_t, 14);
-  const __m128i shift_words = _mm_packs_epi32(shift, shift);
-  const __m128i shift_pairs = _mm_unpacklo_epi16(shift_words, shift_words);  // s0 s0 s1 s1 ...
-  // Bsum and Rsum of every pair as words: B0 R0 B1 R1 B2 R2 B3 R3.
-  const __m128i low_words = _mm_set1_epi32(0xFFFF);
-  const __m128i sums = _mm_packs_epi32(_mm_and_si128(_mm_add_epi16(left01, right01), low_words),
-                                       _mm_and_si128(_mm_add_epi16(left23, right23), low_words));
-  const __m128i differences = _mm_add_epi16(sums, shift_pairs);  // dB, dR of every pair
-  const __m128i rounding = _mm_set1_epi32(8421376);
-  const __m128i u = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(differences, c.ku), rounding), 16);
-  const __m128i v = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(differences, c.kv), rounding), 16);
-  const __m128i y0_u = _mm_or_si128(y_left, _mm_slli_epi32(u, 16));
-  const __m128i y1_v = _mm_or_si128(y_right, _mm_slli_epi32(v, 16));
-  // Saturation to bytes is the chroma clamp; luma is within 0..255.
-  return _mm_packus_epi16(_mm_unpacklo_epi32(y0_u, y1_v), _mm_unpackhi_epi32(y0_u, y1_v));
+  const __m128i shift_twice = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shift, SHIFT_TWICE), SHIFT_TWICE);  // words s, s
+  const __m128i sums = _mm_add_epi16(blue_red_left, blue_red_right);                         // Bsum, Rsum
+  const __m128i differences = _mm_add_epi16(sums, shift_twice);                              // dB, dR
+  // (d x k + 32768) >> 16 from the two halves of the product: the high half,
+  // plus one where the low half is 32768 or more. Then the centre, 128.
+  const __m128i high = _mm_mulhi_epi16(differences, c.chroma);
+  const __m128i low = _mm_mullo_epi16(differences, c.chroma);
+  const __m128i u_v = _mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 15)), _mm_set1_epi16(128));
+  const __m128i y0_y1 = _mm_or_si128(y_left, _mm_slli_epi32(y_right, 16));
+  // Saturation to bytes is the chroma clamp; luma is within 0..255. The
+  // bytes Y0 Y1 of the four pairs, then U V of the four, interleaved.
+  const __m128i bytes = _mm_packus_epi16(y0_y1, u_v);
+  return _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
 }
 
 // Four pairs of 4-byte pixels (32 bytes).
