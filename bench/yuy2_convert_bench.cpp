@@ -1,0 +1,306 @@
+// RGB and planar 4:2:0 frames to packed 4:2:2: our filter against the
+// libraries commonly used for the same jobs, and against memcpy of the same
+// traffic. Hot runs convert one frame again and again; cold runs cycle
+// through frame sets far larger than the last-level cache.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
+
+#include "convert/convert_to_yuy2.h"
+#include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/yv12_to_yuy2.h"
+#include "framework/cpu_features.h"
+#include "framework/server_environment.h"
+
+namespace zf {
+namespace {
+
+constexpr size_t COLD_BYTES = size_t{256} << 20;
+
+int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
+// Frame sets a run cycles through: one when hot, enough to fill COLD_BYTES
+// when cold.
+size_t SetCount(const benchmark::State& state, size_t bytes_per_set) {
+  return state.range(2) != 0 ? COLD_BYTES / bytes_per_set + 1 : 1;
+}
+
+void FillRandom(uint8_t* p, size_t n, uint32_t seed) {
+  std::mt19937 gen(seed);
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(gen() >> 24);
+}
+
+// Source bytes read per pixel, times two; every job writes 2 bytes a pixel.
+int64_t SourceBytesX2(int32_t pixel_type) {
+  return pixel_type == PIXEL_RGB32 ? 8 : pixel_type == PIXEL_RGB24 ? 6 : 3;
+}
+
+void CountPixels(benchmark::State& state, int32_t pixel_type) {
+  const int64_t pixels = state.range(0) * state.range(1) * static_cast<int64_t>(state.iterations());
+  state.SetItemsProcessed(pixels);
+  state.SetBytesProcessed(pixels * (SourceBytesX2(pixel_type) + 4) / 2);
+}
+
+// The server environment with a chosen flag word.
+class WordEnvironment : public ServerEnvironment {
+ public:
+  explicit WordEnvironment(int32_t word) : word(word) {}
+  int32_t CpuFlags() override { return word; }
+
+ private:
+  int32_t word;
+};
+
+// A source that serves one frame of random content, laid out as the
+// environment lays frames out.
+class StillSource : public Clip {
+ public:
+  StillSource(const StreamInfo& info, FrameEnvironment* env, uint32_t seed) : info(info), frame(CreateVideoFrame()) {
+    env->NewFrame(frame, info, 16);
+    FillRandom(frame->data, static_cast<size_t>(frame->capacity), seed);
+  }
+  FrameRef FetchFrame(int32_t, FrameEnvironment*) override { return frame; }
+  bool FieldParity(int32_t) override { return false; }
+  void FetchAudio(void*, int64_t, int64_t, FrameEnvironment*) override {}
+  void SetHints(int32_t, int32_t) override {}
+  const StreamInfo& Info() override { return info; }
+
+ private:
+  StreamInfo info;
+  FrameRef frame;
+};
+
+// Our filter over `pixel_type` frames, one filter (and so one output frame)
+// per frame set.
+void BM_Ours(benchmark::State& state, int32_t pixel_type, int32_t word, bool interlaced) {
+  WordEnvironment env(word);
+  StreamInfo info{};
+  info.width = Width(state);
+  info.height = Height(state);
+  info.pixel_type = pixel_type;
+  const size_t pixels = static_cast<size_t>(info.width) * info.height;
+  std::vector<ClipRef> filters;
+  for (size_t i = 0, n = SetCount(state, pixels * (SourceBytesX2(pixel_type) + 4) / 2); i < n; ++i) {
+    const ClipRef source(new StillSource(info, &env, static_cast<uint32_t>(i)));
+    filters.emplace_back(new ConvertToYUY2(source, interlaced, nullptr, &env));
+    filters.back()->FetchFrame(0, &env);
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    const FrameRef out = filters[next]->FetchFrame(0, &env);
+    benchmark::DoNotOptimize(out->data);
+    benchmark::ClobberMemory();
+    next = next + 1 == filters.size() ? 0 : next + 1;
+  }
+  CountPixels(state, pixel_type);
+}
+
+// Source planes and a packed 4:2:2 destination, tightly pitched, for the
+// libraries and for our row kernels called on their own.
+struct Frames {
+  Frames(const benchmark::State& state, int32_t pixel_type)
+      : width(Width(state)),
+        height(Height(state)),
+        planar(pixel_type == PIXEL_I420),
+        source_pitch(planar ? width : width * static_cast<int>(SourceBytesX2(pixel_type)) / 2) {
+    const size_t luma = static_cast<size_t>(source_pitch) * height;
+    const size_t chroma = planar ? luma / 4 : 0;
+    const size_t packed = static_cast<size_t>(2 * width) * height;
+    for (size_t i = 0, n = SetCount(state, luma + 2 * chroma + packed); i < n; ++i) {
+      sets.push_back({std::vector<uint8_t>(luma), std::vector<uint8_t>(chroma), std::vector<uint8_t>(chroma),
+                      std::vector<uint8_t>(packed)});
+      FillRandom(sets.back().source.data(), luma, static_cast<uint32_t>(i));
+      FillRandom(sets.back().u.data(), chroma, static_cast<uint32_t>(i) + 1);
+      FillRandom(sets.back().v.data(), chroma, static_cast<uint32_t>(i) + 2);
+    }
+  }
+
+  struct Set {
+    std::vector<uint8_t> source, u, v, yuy2;  // source: RGB or luma
+  };
+  int width;
+  int height;
+  bool planar;
+  int source_pitch;
+  std::vector<Set> sets;
+};
+
+void Run(benchmark::State& state, int32_t pixel_type, const std::function<void(Frames&, Frames::Set&)>& convert) {
+  Frames frames(state, pixel_type);
+  size_t next = 0;
+  for (auto _ : state) {
+    Frames::Set& s = frames.sets[next];
+    convert(frames, s);
+    benchmark::DoNotOptimize(s.yuy2.data());
+    benchmark::ClobberMemory();
+    next = next + 1 == frames.sets.size() ? 0 : next + 1;
+  }
+  CountPixels(state, pixel_type);
+}
+
+// One of our RGB row kernels over a whole frame, bottom-up as the filter
+// walks it: the SSE2 forms, which this machine's word does not reach when it
+// has AVX2.
+void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row) {
+  Run(state, pixel_type, [row](Frames& f, Frames::Set& s) {
+    for (int y = 0; y < f.height; ++y) {
+      row(s.source.data() + static_cast<size_t>(f.height - 1 - y) * f.source_pitch,
+          s.yuy2.data() + static_cast<size_t>(y) * 2 * f.width, f.width / 2, MATRIX_REC601);
+    }
+  });
+}
+
+// A planar row kernel over a whole frame, progressive (each chroma row near
+// for two lines, the next one far).
+void BM_PlanarRows(benchmark::State& state, Yv12ToYuy2BlendRowFn blend) {
+  Run(state, PIXEL_I420, [blend](Frames& f, Frames::Set& s) {
+    const int chroma_pitch = f.width / 2;
+    const int last = f.height / 2 - 1;
+    for (int y = 0; y < f.height; ++y) {
+      const int near = y / 2;
+      const int far = y % 2 == 0 ? (near > 0 ? near - 1 : near) : (near < last ? near + 1 : near);
+      blend(s.source.data() + static_cast<size_t>(y) * f.width, s.u.data() + near * chroma_pitch,
+            s.u.data() + far * chroma_pitch, s.v.data() + near * chroma_pitch, s.v.data() + far * chroma_pitch,
+            s.yuy2.data() + static_cast<size_t>(y) * 2 * f.width, f.width / 8);
+    }
+  });
+}
+
+// `bottom_up`: the source rows read from the last up, as our filter reads
+// RGB frames (the same job); otherwise top-down, which is less work for the
+// memory system.
+void BM_Rgb32_Libyuv(benchmark::State& state, bool bottom_up) {
+  Run(state, PIXEL_RGB32, [bottom_up](Frames& f, Frames::Set& s) {
+    libyuv::ARGBToYUY2(s.source.data(), f.source_pitch, s.yuy2.data(), 2 * f.width, f.width,
+                       bottom_up ? -f.height : f.height);
+  });
+}
+
+// libyuv has no direct form: RGB24 to ARGB and on to YUY2, a row at a time
+// through a row buffer that stays in the cache.
+void BM_Rgb24_Libyuv(benchmark::State& state, bool bottom_up) {
+  std::vector<uint8_t> argb(4 * static_cast<size_t>(Width(state)));
+  Run(state, PIXEL_RGB24, [&argb, bottom_up](Frames& f, Frames::Set& s) {
+    for (int y = 0; y < f.height; ++y) {
+      const int row = bottom_up ? f.height - 1 - y : y;
+      libyuv::RGB24ToARGB(s.source.data() + static_cast<size_t>(row) * f.source_pitch, f.source_pitch, argb.data(),
+                          4 * f.width, f.width, 1);
+      libyuv::ARGBToYUY2(argb.data(), 4 * f.width, s.yuy2.data() + static_cast<size_t>(y) * 2 * f.width,
+                         2 * f.width, f.width, 1);
+    }
+  });
+}
+
+// Chroma interpolated between rows as ours is: the chroma planes scaled to
+// full height (bilinear), then interleaved.
+void BM_I420_LibyuvTwoSteps(benchmark::State& state) {
+  const size_t full_chroma = static_cast<size_t>(Width(state) / 2) * Height(state);
+  std::vector<uint8_t> u(full_chroma), v(full_chroma);
+  Run(state, PIXEL_I420, [&u, &v](Frames& f, Frames::Set& s) {
+    const int cw = f.width / 2;
+    libyuv::ScalePlane(s.u.data(), cw, cw, f.height / 2, u.data(), cw, cw, f.height, libyuv::kFilterBilinear);
+    libyuv::ScalePlane(s.v.data(), cw, cw, f.height / 2, v.data(), cw, cw, f.height, libyuv::kFilterBilinear);
+    libyuv::I422ToYUY2(s.source.data(), f.width, u.data(), cw, v.data(), cw, s.yuy2.data(), 2 * f.width, f.width,
+                       f.height);
+  });
+}
+
+// Each chroma row repeated for two lines: less work than ours.
+void BM_I420_LibyuvRepeated(benchmark::State& state) {
+  Run(state, PIXEL_I420, [](Frames& f, Frames::Set& s) {
+    libyuv::I420ToYUY2(s.source.data(), f.width, s.u.data(), f.width / 2, s.v.data(), f.width / 2, s.yuy2.data(),
+                       2 * f.width, f.width, f.height);
+  });
+}
+
+void BM_Swscale(benchmark::State& state, int32_t pixel_type, AVPixelFormat format, int flags) {
+  SwsContext* context = sws_getContext(Width(state), Height(state), format, Width(state), Height(state),
+                                       AV_PIX_FMT_YUYV422, flags, nullptr, nullptr, nullptr);
+  Run(state, pixel_type, [context](Frames& f, Frames::Set& s) {
+    const uint8_t* const planes[3] = {s.source.data(), s.u.data(), s.v.data()};
+    const int pitches[3] = {f.source_pitch, f.width / 2, f.width / 2};
+    uint8_t* const out[1] = {s.yuy2.data()};
+    const int out_pitch[1] = {2 * f.width};
+    sws_scale(context, planes, pitches, 0, f.height, out, out_pitch);
+  });
+  sws_freeContext(context);
+}
+
+// memcpy of as much traffic as the conversion: a copy of (source + 2) / 2
+// bytes a pixel reads and writes what the conversion reads and writes.
+void BM_Memcpy(benchmark::State& state, int32_t pixel_type) {
+  const size_t bytes = static_cast<size_t>(state.range(0) * state.range(1) * (SourceBytesX2(pixel_type) + 4) / 4);
+  std::vector<std::vector<uint8_t>> from, to;
+  for (size_t i = 0, n = SetCount(state, 2 * bytes); i < n; ++i) {
+    from.emplace_back(bytes);
+    to.emplace_back(bytes);
+    FillRandom(from.back().data(), bytes, static_cast<uint32_t>(i));
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    std::memcpy(to[next].data(), from[next].data(), bytes);
+    benchmark::DoNotOptimize(to[next].data());
+    benchmark::ClobberMemory();
+    next = next + 1 == from.size() ? 0 : next + 1;
+  }
+  CountPixels(state, pixel_type);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "cold"});
+  for (int cold : {0, 1}) {
+    b->Args({720, 480, cold});
+    b->Args({1920, 1080, cold});
+  }
+}
+
+constexpr int32_t WORD_MMX = CPU_MMX;
+constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
+constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;  // with AVX2 where the processor has it
+
+BENCHMARK_CAPTURE(BM_Ours, rgb32_scalar, PIXEL_RGB32, 0, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb32_mmx, PIXEL_RGB32, WORD_MMX, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb32_sse2, PIXEL_RGB32, WORD_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, bottom_up, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, top_down, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Swscale, rgb32, PIXEL_RGB32, AV_PIX_FMT_BGRA, SWS_POINT)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Memcpy, rgb32, PIXEL_RGB32)->Apply(Sizes);
+
+BENCHMARK_CAPTURE(BM_Ours, rgb24_scalar, PIXEL_RGB24, 0, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb24_mmx, PIXEL_RGB24, WORD_MMX, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb24_sse2, PIXEL_RGB24, WORD_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, bottom_up, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, top_down, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Swscale, rgb24, PIXEL_RGB24, AV_PIX_FMT_BGR24, SWS_POINT)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Memcpy, rgb24, PIXEL_RGB24)->Apply(Sizes);
+
+BENCHMARK_CAPTURE(BM_Ours, i420_plain, PIXEL_I420, 0, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_mmx, PIXEL_I420, WORD_MMX, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_isse, PIXEL_I420, WORD_ISSE, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_sse2, PIXEL_I420, WORD_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_sse2_interlaced, PIXEL_I420, WORD_SSE2, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_PlanarRows, i420_sse2_rows, Yv12ToYuy2BlendFastRow_SSE2)->Apply(Sizes);
+BENCHMARK(BM_I420_LibyuvTwoSteps)->Apply(Sizes);
+BENCHMARK(BM_I420_LibyuvRepeated)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Swscale, i420, PIXEL_I420, AV_PIX_FMT_YUV420P, SWS_BILINEAR)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Memcpy, i420, PIXEL_I420)->Apply(Sizes);
+
+}  // namespace
+}  // namespace zf
