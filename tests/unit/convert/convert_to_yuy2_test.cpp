@@ -279,7 +279,8 @@ TEST(ConvertToYuy2Filter, ConvertsTheDocumentedColours) {
 // Random frames against the forms' pair rules, with output line y from source
 // row height - 1 - y. The pitches include rows with no room after them, where
 // the last pair of an odd width would read past the plane: what lies past a
-// row's pitch is taken as 0.
+// row's pitch is taken as 0. A child of another format (packed 4:2:2 here)
+// takes the scalar form as 3-byte pixels, and so reads past its rows too.
 TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
   struct Shape {
     int32_t pixel_type;
@@ -288,6 +289,7 @@ TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
   const Shape shapes[] = {
       {PIXEL_RGB24, 8, 2, 32},   {PIXEL_RGB24, 7, 3, 21},  {PIXEL_RGB24, 1, 1, 3},    {PIXEL_RGB24, 100, 5, 301},
       {PIXEL_RGB32, 5, 4, 20},   {PIXEL_RGB32, 33, 3, 144}, {PIXEL_RGB32, 40, 6, 163}, {PIXEL_RGB32, 2, 1, 8},
+      {PIXEL_YUY2, 6, 2, 12},
   };
   int run = 0;
   for (const Shape& s : shapes) {
@@ -304,7 +306,8 @@ TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
       EXPECT_EQ(out->pitch, (2 * s.width + 15) / 16 * 16);
       ASSERT_TRUE(OutsidePlaneIntact(*out));
       const int bpp = s.pixel_type == PIXEL_RGB32 ? 4 : 3;
-      const RgbForm form = (word & CPU_MMX) ? RgbForm::VECTOR : RgbForm::SCALAR;
+      const bool rgb = s.pixel_type != PIXEL_YUY2;
+      const RgbForm form = (word & CPU_MMX) && rgb ? RgbForm::VECTOR : RgbForm::SCALAR;
       for (int32_t y = 0; y < s.height; ++y) {
         const uint8_t* row = ChildOf(child).Row(PLANE_Y, s.height - 1 - y);
         for (int32_t k = 0; 2 * k < s.width; ++k) {
