@@ -8,6 +8,7 @@
 #include "agents/zfvorbis/ffmpeg_audio.h"
 #include "agents/zfvorbis/ffmpeg_log.h"
 #include "agents/zfvorbis/ffmpeg_picture.h"
+#include "agents/zfvorbis/ffmpeg_subtitles.h"
 #include "agents/zfvorbis/ffmpeg_video.h"
 #include "agents/zfvorbis/media_backend.h"
 
@@ -15,8 +16,10 @@ namespace zf {
 
 // A media file decoded by the FFmpeg libraries: the pictures of its first
 // video stream and the sound of the audio stream the open call selects
-// (`audio` counts the file's audio streams from 0), at the output rate.
-// Title and title set play no part for a plain file.
+// (`audio` counts the file's audio streams from 0; a file without any has
+// no sound), at the output rate. `subtitle` k from 1 burns the k-th
+// subtitle stream into the pictures; 0 burns none. Title and title set play
+// no part for a plain file.
 class FfmpegBackend : public MediaBackend {
  public:
   // Null, with the reason in `why`, when the file cannot be served as asked.
@@ -32,6 +35,7 @@ class FfmpegBackend : public MediaBackend {
   LibraryLogRoute log_route;  // first in, last out: it outlives every decoder
   std::unique_ptr<VideoReader> video;
   std::unique_ptr<PictureWriter> writer;
+  std::unique_ptr<SubtitleBurner> subtitles;
   std::unique_ptr<AudioReader> audio;
   StreamFormat format;
 };

@@ -20,6 +20,16 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
   backend->format.height = video.Height();
   backend->writer = std::make_unique<PictureWriter>(video.Width(), video.Height());
 
+  if (request.subtitle < 0) {
+    *why = "there is no subtitle stream " + std::to_string(request.subtitle) + " (0 is none, the first is 1)";
+    return nullptr;
+  }
+  if (request.subtitle > 0) {
+    backend->subtitles = SubtitleBurner::Open(path, request.subtitle, video.Width(), video.Height(), video.Origin(),
+                                              video.TimeBase(), why);
+    if (!backend->subtitles) return nullptr;
+  }
+
   const int audio_streams = video.Input().CountStreams(AVMEDIA_TYPE_AUDIO);
   if (request.audio < 0 || (request.audio >= audio_streams && request.audio > 0)) {
     *why = "there is no audio stream " + std::to_string(request.audio) + " (it has " +
@@ -42,7 +52,9 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
 
 bool FfmpegBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
   const AVFrame* picture = video->PictureAt(index);
-  return picture && writer->Write(picture, planes);
+  if (!picture || !writer->Write(picture, planes)) return false;
+  if (subtitles) subtitles->Burn(video->PictureTime(), planes);
+  return true;
 }
 
 void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {

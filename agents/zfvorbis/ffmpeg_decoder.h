@@ -43,12 +43,11 @@ class StreamDecoder {
   bool Rewind();
 
  private:
-  explicit StreamDecoder(std::string path) : path(std::move(path)) {}
+  StreamDecoder() = default;
 
   // Drops the decoder's frames and the packet waiting for it.
   void Reset();
 
-  const std::string path;
   int index = -1;
   std::unique_ptr<MediaInput> input;
   CodecHandle codec;

@@ -42,7 +42,7 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
 
 std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, AVMediaType type, int n,
                                                    std::string* why) {
-  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(path));
+  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
   decoder->input = MediaInput::Open(path, why);
   if (!decoder->input) return nullptr;
   decoder->index = decoder->input->FindStream(type, n);
@@ -103,12 +103,11 @@ bool StreamDecoder::SeekBefore(int64_t timestamp) {
 bool StreamDecoder::Rewind() {
   Reset();
   std::string why;
-  std::unique_ptr<MediaInput> reopened = MediaInput::Open(path, &why);
-  if (!reopened || static_cast<unsigned>(index) >= reopened->Context()->nb_streams) {
-    DebugOutput("zfVorbis: cannot open \"%s\" again: %s\n", path.c_str(), reopened ? "the stream is gone" : why.c_str());
+  std::unique_ptr<MediaInput> reopened = input->Reopen(&why);
+  if (!reopened) {
+    DebugOutput("zfVorbis: cannot read the file from its beginning again: %s\n", why.c_str());
     return false;
   }
-  reopened->Select(index);
   input = std::move(reopened);
   return true;
 }

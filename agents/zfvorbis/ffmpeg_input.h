@@ -27,6 +27,11 @@ class MediaInput {
 
   AVFormatContext* Context() const { return context; }
 
+  // The same file opened anew, reading the same stream: exactly at its
+  // beginning, where a container's seek to its start can land elsewhere.
+  // Null, with the reason in `why`, when it cannot be opened again.
+  std::unique_ptr<MediaInput> Reopen(std::string* why) const;
+
   // Index of the n-th stream (0 = the first) of `type` in file order,
   // leaving out attached pictures such as cover art; -1 when there is none.
   int FindStream(AVMediaType type, int n) const;
@@ -47,6 +52,11 @@ class MediaInput {
   // the container cannot seek there; the position is then undefined.
   bool SeekBefore(int64_t timestamp);
 
+  // Moves to a point of the file at or before `microseconds` (a time of the
+  // file's clock), as the container's main stream finds it: for a stream of
+  // sparse packets such as subtitles.
+  bool SeekBeforeTime(int64_t microseconds);
+
  private:
   MediaInput() = default;
 
@@ -58,6 +68,7 @@ class MediaInput {
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
+  std::string path;
   File file;
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;

@@ -40,6 +40,7 @@ MediaInput::~MediaInput() {
 
 std::unique_ptr<MediaInput> MediaInput::Open(const std::string& path, std::string* why) {
   std::unique_ptr<MediaInput> input(new MediaInput);
+  input->path = path;
   File& file = input->file;
   file.stream = std::fopen(path.c_str(), "rb");
   if (!file.stream) {
@@ -82,6 +83,17 @@ std::unique_ptr<MediaInput> MediaInput::Open(const std::string& path, std::strin
   return input;
 }
 
+std::unique_ptr<MediaInput> MediaInput::Reopen(std::string* why) const {
+  std::unique_ptr<MediaInput> again = Open(path, why);
+  if (!again) return nullptr;
+  if (selected < 0 || static_cast<unsigned>(selected) >= again->context->nb_streams) {
+    *why = "its stream is gone";
+    return nullptr;
+  }
+  again->Select(selected);
+  return again;
+}
+
 int MediaInput::FindStream(AVMediaType type, int n) const {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     const AVStream* stream = context->streams[i];
@@ -114,6 +126,10 @@ bool MediaInput::ReadPacket(AVPacket* packet) {
 
 bool MediaInput::SeekBefore(int64_t timestamp) {
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
+}
+
+bool MediaInput::SeekBeforeTime(int64_t microseconds) {
+  return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }
 
 }  // namespace zf
