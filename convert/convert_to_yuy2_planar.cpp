@@ -26,11 +26,11 @@ class PlanarWalk {
     const int64_t rounded = (static_cast<int64_t>(src.row_size) + 15) / 16 * 16;
     const int64_t length = rounded <= src.pitch ? rounded : src.row_size;
     groups = length > 0 ? (length + 7) / 8 : 0;
-    whole_groups = chroma_rows > 0 ? std::clamp<int64_t>(std::min({static_cast<int64_t>(src.pitch) / 8,
-                                                                   static_cast<int64_t>(src.pitch_uv) / 4,
-                                                                   static_cast<int64_t>(dst.pitch) / 16}),
-                                                         0, groups)
-                                   : 0;
+    // Groups whose bytes all lie within the pitches run in place; the others,
+    // and every group of a picture without chroma rows, go through copies.
+    const int64_t in_place =
+        std::min({int64_t{src.pitch} / 8, int64_t{src.pitch_uv} / 4, int64_t{dst.pitch} / 16});
+    whole_groups = chroma_rows > 0 ? std::clamp<int64_t>(in_place, 0, groups) : 0;
   }
 
   int32_t Height() const { return height; }
