@@ -3,6 +3,7 @@
 #include "audio/kernels/sample_type_table.h"
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
+#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -13,6 +14,8 @@ constexpr FromFloatKernels PLAIN = {FloatToU8Row_C, FloatToS16Row_C, FloatToS24R
 #if ZF_ARCH_X86
 constexpr FromFloatKernels SSE = {FloatToU8Row_C, FloatToS16Row_SSE, FloatToS24Row_C, FloatToS32Row_SSE};
 constexpr FromFloatKernels SSE2 = {FloatToU8Row_C, FloatToS16Row_SSE2, FloatToS24Row_C, FloatToS32Row_SSE2};
+constexpr FromFloatKernels SSE2_ON_AVX2 = {FloatToU8Row_C, FloatToS16Row_AVX2, FloatToS24Row_C,
+                                           FloatToS32Row_AVX2};
 constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, FloatToS24Row_C,
                                           FloatToS32Row_3DNOW};
 #endif
@@ -20,7 +23,7 @@ constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, F
 const FromFloatKernels& PickForm(int32_t cpu_flags) {
 #if ZF_ARCH_X86
   if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
-  if (cpu_flags & CPU_SSE2) return SSE2;
+  if (cpu_flags & CPU_SSE2) return HasAvx2() ? SSE2_ON_AVX2 : SSE2;
   if (cpu_flags & CPU_SSE) return SSE;
 #endif
   static_cast<void>(cpu_flags);
@@ -28,6 +31,16 @@ const FromFloatKernels& PickForm(int32_t cpu_flags) {
 }
 
 }  // namespace
+
+GroupSpan Sse2GroupSpan(const uint8_t* dst, int32_t sample_bytes, int32_t n) {
+  const auto address = reinterpret_cast<uintptr_t>(dst);
+  // A destination that can never reach a 16-byte boundary splits as in the
+  // SSE form.
+  if (address % sample_bytes != 0) return {0, n - n % 4};
+  const auto before_boundary = static_cast<int32_t>((16 - address % 16) % 16) / sample_bytes;
+  const int32_t head = before_boundary < n ? before_boundary : n;
+  return {head, head + (n - head) / 8 * 8};
+}
 
 FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags) {
   return PickForm(cpu_flags).For(sample_type, nullptr);

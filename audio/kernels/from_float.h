@@ -14,7 +14,8 @@ using FromFloatRowFn = void (*)(const float* src, uint8_t* dst, int32_t n);
 
 // The kernel for a target of `sample_type` (a SAMPLE_* code) under a flag
 // word: the 3DNow! form with CPU_3DNOW_EXT, else the SSE2 form with
-// CPU_SSE2, else the SSE form with CPU_SSE, else the plain form. Null for a
+// CPU_SSE2 (with AVX2 instructions where its own detection finds them),
+// else the SSE form with CPU_SSE, else the plain form. Null for a
 // code other than the four integer types: such a target gets nothing
 // written.
 FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags);
@@ -46,6 +47,15 @@ FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags);
 //   3DNow!  the truncating group rule for the first n - n mod 4, the scalar
 //           rule for the rest
 
+// The SSE2 form's split of n samples of `sample_bytes` (2 or 4) at `dst`:
+// samples [first, end) take the rounding group rule, the others the scalar
+// rule.
+struct GroupSpan {
+  int32_t first;
+  int32_t end;
+};
+GroupSpan Sse2GroupSpan(const uint8_t* dst, int32_t sample_bytes, int32_t n);
+
 void FloatToU8Row_C(const float* src, uint8_t* dst_u8, int32_t n);
 void FloatToS16Row_C(const float* src, uint8_t* dst_s16, int32_t n);
 void FloatToS24Row_C(const float* src, uint8_t* dst_s24, int32_t n);
@@ -58,6 +68,10 @@ void FloatToS32Row_SSE(const float* src, uint8_t* dst_s32, int32_t n);
 // The SSE2 form.
 void FloatToS16Row_SSE2(const float* src, uint8_t* dst_s16, int32_t n);
 void FloatToS32Row_SSE2(const float* src, uint8_t* dst_s32, int32_t n);
+
+// The SSE2 form with AVX2 instructions.
+void FloatToS16Row_AVX2(const float* src, uint8_t* dst_s16, int32_t n);
+void FloatToS32Row_AVX2(const float* src, uint8_t* dst_s32, int32_t n);
 
 // The 3DNow! form, written without 3DNow! instructions.
 void FloatToS16Row_3DNOW(const float* src, uint8_t* dst_s16, int32_t n);

@@ -3,6 +3,7 @@
 #include "audio/kernels/sample_type_table.h"
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
+#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -14,13 +15,18 @@ constexpr ToFloatKernels PLAIN = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow
 constexpr ToFloatKernels SSE = {U8ToFloatRow_C, S16ToFloatRow_SSE, S24ToFloatRow_C, S32ToFloatRow_SSE};
 constexpr ToFloatKernels SSE_ON_SSE2 = {U8ToFloatRow_SSE2, S16ToFloatRow_SSE2, S24ToFloatRow_SSE2,
                                         S32ToFloatRow_SSE2};
+constexpr ToFloatKernels SSE_ON_AVX2 = {U8ToFloatRow_AVX2, S16ToFloatRow_AVX2, S24ToFloatRow_AVX2,
+                                        S32ToFloatRow_AVX2};
 constexpr ToFloatKernels THREE_D_NOW = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow_C, S32ToFloatRow_3DNOW};
 #endif
 
 const ToFloatKernels& PickForm(int32_t cpu_flags) {
 #if ZF_ARCH_X86
   if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
-  if (cpu_flags & CPU_SSE) return (cpu_flags & CPU_SSE2) ? SSE_ON_SSE2 : SSE;
+  if (cpu_flags & CPU_SSE) {
+    if (!(cpu_flags & CPU_SSE2)) return SSE;
+    return HasAvx2() ? SSE_ON_AVX2 : SSE_ON_SSE2;
+  }
 #endif
   static_cast<void>(cpu_flags);
   return PLAIN;

@@ -49,6 +49,12 @@ void S16ToFloatRow_SSE2(const uint8_t* src_s16, uint8_t* dst_f32, int32_t n);
 void S24ToFloatRow_SSE2(const uint8_t* src_s24, uint8_t* dst_f32, int32_t n);
 void S32ToFloatRow_SSE2(const uint8_t* src_s32, uint8_t* dst_f32, int32_t n);
 
+// The SSE form with AVX2 instructions.
+void U8ToFloatRow_AVX2(const uint8_t* src_u8, uint8_t* dst_f32, int32_t n);
+void S16ToFloatRow_AVX2(const uint8_t* src_s16, uint8_t* dst_f32, int32_t n);
+void S24ToFloatRow_AVX2(const uint8_t* src_s24, uint8_t* dst_f32, int32_t n);
+void S32ToFloatRow_AVX2(const uint8_t* src_s32, uint8_t* dst_f32, int32_t n);
+
 // The 3DNow! form of 32-bit sources (its other sources take the plain
 // kernels), written without 3DNow! instructions.
 void S32ToFloatRow_3DNOW(const uint8_t* src_s32, uint8_t* dst_f32, int32_t n);

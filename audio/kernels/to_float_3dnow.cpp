@@ -9,9 +9,10 @@ namespace {
 // holds are cleared from the magnitude, which then converts exactly.
 float TruncatedToFloat(int32_t s) {
   uint32_t magnitude = s < 0 ? 0u - static_cast<uint32_t>(s) : static_cast<uint32_t>(s);
-  int width = 0;
-  while (width < 32 && (magnitude >> width) != 0) ++width;
-  if (width > 24) magnitude &= ~((1u << (width - 24)) - 1);
+  if (magnitude >= 1u << 24) {
+    const int spare_bits = 8 - __builtin_clz(magnitude);  // beyond the leading 24
+    magnitude &= ~((1u << spare_bits) - 1);
+  }
   const auto f = static_cast<float>(magnitude);
   return s < 0 ? -f : f;
 }

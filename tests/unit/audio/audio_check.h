@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/cpu_features.h"
+#include "platform/cpu_id.h"
 
 namespace zf::test {
 
@@ -28,9 +29,13 @@ inline constexpr AudioForm AUDIO_FORMS[] = {
     {"3DNow!", 3 | CPU_MMX | CPU_ISSE | CPU_3DNOW | CPU_3DNOW_EXT, 0},
 };
 
+// A bit outside the flag word for kernels written with AVX2 instructions,
+// which have a detection of their own.
+inline constexpr int32_t NEEDS_AVX2 = 1 << 30;
+
 // True when this processor has every bit of `needs`.
 inline bool ProcessorHas(int32_t needs) {
-  static const int32_t detected = DetectCpu();
+  static const int32_t detected = DetectCpu() | (HasAvx2() ? NEEDS_AVX2 : 0);
   return (detected & needs) == needs;
 }
 

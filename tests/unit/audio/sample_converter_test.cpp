@@ -130,8 +130,9 @@ TEST(SampleConverter, ConvertsEverySampleTypeInEveryForm) {
   }
 }
 
-// Five stereo frames of 24-bit -1280: a product of -5.0 for a 16-bit
-// target, -4 by the scalar rule and -5 by both group rules.
+// Five stereo frames of 24-bit -1280, or of 32-bit -5 x 2^16: a product of
+// -5.0 for a 16-bit target, -4 by the scalar rule and -5 by both group
+// rules. The 32-bit source takes the one-pass kernels where there are some.
 TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
   struct Case {
     int form;  // index into AUDIO_FORMS
@@ -140,27 +141,34 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
   };
   const Case cases[] = {
       {0, 0, 0},  // plain: all scalar
-      {1, 0, 8},  // SSE: 10 - 10 mod 4 grouped
+      {1, 2, 8},  // SSE: 10 - 10 mod 4 grouped, at any address
       {2, 0, 8},  // SSE2, aligned: no head, one group of 8, a tail of 2
       {2, 2, 0},  // SSE2, 7 samples before the boundary: 3 left, no group
       {2, 1, 8},  // SSE2, odd address: as SSE
-      {3, 6, 8},  // 3DNow!: truncating groups, any address
+      {3, 6, 8},  // 3DNow!: truncating groups, at any address
   };
-  std::vector<uint8_t> samples;
-  for (int i = 0; i < 10; ++i) samples.insert(samples.end(), {0x00, 0xFB, 0xFF});
-  for (const Case& c : cases) {
-    const auto& form = AUDIO_FORMS[c.form];
-    if (!ProcessorHas(form.needs)) continue;
-    SCOPED_TRACE(::testing::Message() << form.name << ", offset " << c.offset);
-    ForcedEnvironment env(form.word);
-    const ClipRef converter =
-        CreateSampleConverter(ClipRef(new FakeAudioClip(SAMPLE_S24, 2, samples)), SAMPLE_S16, SAMPLE_S16);
-    alignas(16) uint8_t out[48];
-    converter->FetchAudio(out + c.offset, 0, 5, &env);
-    for (int i = 0; i < 10; ++i) {
-      int16_t s;
-      std::memcpy(&s, out + c.offset + 2 * i, 2);
-      EXPECT_EQ(s, i < c.grouped ? -5 : -4) << "sample " << i;
+  struct Source {
+    int32_t type;
+    std::vector<uint8_t> sample;
+  };
+  const Source sources[] = {{SAMPLE_S24, {0x00, 0xFB, 0xFF}}, {SAMPLE_S32, {0x00, 0x00, 0xFB, 0xFF}}};
+  for (const Source& source : sources) {
+    std::vector<uint8_t> samples;
+    for (int i = 0; i < 10; ++i) samples.insert(samples.end(), source.sample.begin(), source.sample.end());
+    for (const Case& c : cases) {
+      const auto& form = AUDIO_FORMS[c.form];
+      if (!ProcessorHas(form.needs)) continue;
+      SCOPED_TRACE(::testing::Message() << "type " << source.type << ", " << form.name << ", offset " << c.offset);
+      ForcedEnvironment env(form.word);
+      const ClipRef converter =
+          CreateSampleConverter(ClipRef(new FakeAudioClip(source.type, 2, samples)), SAMPLE_S16, SAMPLE_S16);
+      alignas(16) uint8_t out[48];
+      converter->FetchAudio(out + c.offset, 0, 5, &env);
+      for (int i = 0; i < 10; ++i) {
+        int16_t s;
+        std::memcpy(&s, out + c.offset + 2 * i, 2);
+        EXPECT_EQ(s, i < c.grouped ? -5 : -4) << "sample " << i;
+      }
     }
   }
 }

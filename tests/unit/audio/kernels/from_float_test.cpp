@@ -2,139 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "audio/audio_check.h"
+#include "audio/sample_models.h"
 #include "framework/stream_info.h"
 #include "kernel_check.h"
 
-namespace zf {
+namespace zf::test {
 namespace {
-
-using test::AUDIO_FORMS;
-using test::ExactSource;
-using test::GuardedPlane;
-using test::ProcessorHas;
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float INF = std::numeric_limits<float>::infinity();
-
-// A target's constants: scale, lower limit, upper test value, value at the
-// top, and the range its group rules saturate to.
-struct Target {
-  int32_t type;
-  int bytes;
-  float scale;
-  double low;
-  double high_test;
-  double top;
-};
-
-constexpr Target U8{SAMPLE_U8, 1, 128.0f, -128, 127, 127};
-constexpr Target S16{SAMPLE_S16, 2, 32768.0f, -32768, 32767, 32767};
-constexpr Target S24{SAMPLE_S24, 3, 8388608.0f, -8388608, 8388607, 8388607};
-constexpr Target S32{SAMPLE_S32, 4, 2147483648.0f, -2147483648.0, 2147483648.0, 2147483647};
-
-// The product x times the scale, rounded to a float (`volatile` keeps x87
-// builds from carrying excess precision or range).
-float Product(float x, const Target& t) {
-  volatile float v = x * t.scale;
-  return v;
-}
-
-// The rules, written from their definitions.
-int64_t ScalarModel(float x, const Target& t) {
-  const float v = Product(x, t);
-  if (v <= t.low) return static_cast<int64_t>(t.low);
-  if (v >= t.high_test) return static_cast<int64_t>(t.top);
-  if (std::isnan(v)) return 0;
-  const double base = t.type == SAMPLE_S32 ? std::trunc(v) : v;
-  return static_cast<int64_t>(std::trunc(base + 0.5));
-}
-
-int64_t RoundingModel(float x, const Target& t) {
-  float v = Product(x, t);
-  if (t.type == SAMPLE_S16) {
-    if (!(v < 32768.0f)) v = 32768.0f;
-    return static_cast<int64_t>(std::fmax(std::fmin(std::nearbyint(v), 32767.0), -32768.0));
-  }
-  if (std::isnan(v) || v >= 2147483648.0f) return 2147483647;
-  if (v < -2147483648.0f) return -2147483648LL;
-  return static_cast<int64_t>(std::nearbyint(v));
-}
-
-int64_t TruncatingModel(float x, const Target& t) {
-  const float v = Product(x, t);
-  if (std::isnan(v)) return 0;
-  return static_cast<int64_t>(std::fmax(std::fmin(std::trunc(v), t.top), t.low));
-}
-
-// Stores a result in the target's memory form.
-void StoreSample(uint8_t* dst, int64_t value, const Target& t) {
-  const auto bits = static_cast<uint32_t>(t.type == SAMPLE_U8 ? value + 128 : value);
-  for (int b = 0; b < t.bytes; ++b) dst[b] = static_cast<uint8_t>(bits >> (8 * b));
-}
-
-// Which rule sample i of n takes when the output starts at `address`.
-enum class Rule { SCALAR, ROUNDING, TRUNCATING };
-using SplitModel = Rule (*)(int i, int n, uintptr_t address, int sample_bytes);
-
-Rule PlainSplit(int, int, uintptr_t, int) { return Rule::SCALAR; }
-
-Rule SseSplit(int i, int n, uintptr_t, int) { return i < n - n % 4 ? Rule::ROUNDING : Rule::SCALAR; }
-
-Rule Sse2Split(int i, int n, uintptr_t address, int sample_bytes) {
-  if (address % sample_bytes != 0) return SseSplit(i, n, address, sample_bytes);
-  int head = static_cast<int>((16 - address % 16) % 16) / sample_bytes;
-  if (head > n) head = n;
-  if (i < head) return Rule::SCALAR;
-  return i < head + (n - head) / 8 * 8 ? Rule::ROUNDING : Rule::SCALAR;
-}
-
-Rule ThreeDNowSplit(int i, int n, uintptr_t, int) { return i < n - n % 4 ? Rule::TRUNCATING : Rule::SCALAR; }
-
-int64_t Apply(Rule rule, float x, const Target& t) {
-  switch (rule) {
-    case Rule::ROUNDING:
-      return RoundingModel(x, t);
-    case Rule::TRUNCATING:
-      return TruncatingModel(x, t);
-    default:
-      return ScalarModel(x, t);
-  }
-}
-
-// Floats that reach every branch of the rules: any bit pattern, the
-// special values, products exactly between two integers, whole products,
-// products at the limits, and ordinary samples.
-float RandomSample(std::mt19937& gen, const Target& t) {
-  static const float SPECIALS[] = {NaN,   -NaN,   INF,     -INF,  1.0f,  -1.0f, 0.0f,
-                                   -0.0f, 1e30f,  -1e30f,  1e-40f, -1e-40f, 0.5f, -0.5f};
-  const auto centred = [&gen](int range) { return static_cast<float>(static_cast<int32_t>(gen() % (2 * range + 1)) - range); };
-  switch (gen() % 8) {
-    case 0: {
-      const uint32_t bits = gen();
-      float f;
-      std::memcpy(&f, &bits, 4);
-      return f;
-    }
-    case 1:
-      return SPECIALS[gen() % (sizeof(SPECIALS) / sizeof(SPECIALS[0]))];
-    case 2:
-      return (centred(2000) + 0.5f) / t.scale;
-    case 3:
-      return centred(2000) / t.scale;
-    case 4:
-      return (gen() % 2 ? 1.0f : -1.0f) + centred(4) * 0x1p-23f;
-    default:
-      return static_cast<float>(gen() / 4294967296.0 * 2.4 - 1.2);
-  }
-}
 
 struct FromFloatCase {
   const char* name;
@@ -150,7 +28,7 @@ TEST_P(FromFloatRowTest, MatchesItsFormOnRandomSamples) {
   const FromFloatCase& c = GetParam();
   const Target& t = *c.target;
   if (!ProcessorHas(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
-  test::SweepCounts(c.name, 40, 0xF10A7u, [&c, &t](int n, int misalign, uint32_t seed) {
+  SweepCounts(c.name, 40, 0xF10A7u, [&c, &t](int n, int misalign, uint32_t seed) {
     std::mt19937 gen(seed);
     // The floats end exactly at the last one, `lead` floats into the block.
     const int lead = misalign % 4;
@@ -179,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FromFloatCase{"S32_SSE", FloatToS32Row_SSE, &S32, SseSplit, CPU_MMX | CPU_SSE},
                       FromFloatCase{"S16_SSE2", FloatToS16Row_SSE2, &S16, Sse2Split, CPU_SSE2},
                       FromFloatCase{"S32_SSE2", FloatToS32Row_SSE2, &S32, Sse2Split, CPU_SSE2},
+                      FromFloatCase{"S16_AVX2", FloatToS16Row_AVX2, &S16, Sse2Split, NEEDS_AVX2},
+                      FromFloatCase{"S32_AVX2", FloatToS32Row_AVX2, &S32, Sse2Split, NEEDS_AVX2},
                       FromFloatCase{"S16_3DNOW", FloatToS16Row_3DNOW, &S16, ThreeDNowSplit, 0},
                       FromFloatCase{"S32_3DNOW", FloatToS32Row_3DNOW, &S32, ThreeDNowSplit, 0}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -253,4 +133,4 @@ TEST(FromFloatRow, UnknownTargetsHaveNoKernel) {
 }
 
 }  // namespace
-}  // namespace zf
+}  // namespace zf::test

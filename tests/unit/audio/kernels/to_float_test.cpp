@@ -2,62 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "audio/audio_check.h"
+#include "audio/sample_models.h"
 #include "framework/stream_info.h"
 #include "kernel_check.h"
 
-namespace zf {
+namespace zf::test {
 namespace {
-
-using test::AUDIO_FORMS;
-using test::ExactSource;
-using test::GuardedPlane;
-using test::ProcessorHas;
-
-// The value of one sample, written plainly from the sample type's
-// definition. `volatile` keeps x87 builds from carrying excess precision.
-using SampleModel = float (*)(const uint8_t* sample);
-
-float RoundedToFloat(double exact) {
-  volatile float f = static_cast<float>(exact);
-  return f;
-}
-
-float ModelU8(const uint8_t* p) { return static_cast<float>((p[0] - 128) / 128.0); }
-
-float ModelS16(const uint8_t* p) {
-  int32_t s = p[0] + 256 * p[1];
-  if (s >= 32768) s -= 65536;
-  return static_cast<float>(s / 32768.0);
-}
-
-float ModelS24(const uint8_t* p) {
-  int32_t s = p[0] + 256 * p[1] + 65536 * p[2];
-  if (s >= 8388608) s -= 16777216;
-  return static_cast<float>(s / 8388608.0);
-}
-
-double ExactS32(const uint8_t* p) {
-  int32_t s;
-  std::memcpy(&s, p, 4);
-  return s / 2147483648.0;
-}
-
-float ModelS32(const uint8_t* p) { return RoundedToFloat(ExactS32(p)); }
-
-// Rounded toward zero instead of to nearest.
-float ModelS32Truncated(const uint8_t* p) {
-  const double exact = ExactS32(p);
-  const float nearest = RoundedToFloat(exact);
-  return std::fabs(nearest) > std::fabs(exact) ? std::nextafter(nearest, 0.0f) : nearest;
-}
-
-float ModelSilence(const uint8_t*) { return 0.0f; }
 
 struct ToFloatCase {
   const char* name;
@@ -73,7 +28,7 @@ class ToFloatRowTest : public ::testing::TestWithParam<ToFloatCase> {};
 TEST_P(ToFloatRowTest, MatchesItsFormOnRandomSamples) {
   const ToFloatCase& c = GetParam();
   if (!ProcessorHas(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
-  test::SweepCounts(c.name, 70, 0x70F10A7u, [&c](int n, int misalign, uint32_t seed) {
+  SweepCounts(c.name, 70, 0x70F10A7u, [&c](int n, int misalign, uint32_t seed) {
     // The source ends exactly at its last sample and starts `lead` bytes
     // into its block, so neither alignment nor an overread goes unseen.
     const int lead = misalign % 4;
@@ -106,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToFloatCase{"S16_SSE2", S16ToFloatRow_SSE2, 2, ModelS16, ModelS16, CPU_SSE2},
         ToFloatCase{"S24_SSE2", S24ToFloatRow_SSE2, 3, ModelS24, ModelS24, CPU_SSE2},
         ToFloatCase{"S32_SSE2", S32ToFloatRow_SSE2, 4, ModelS32, ModelS32, CPU_SSE2},
+        ToFloatCase{"U8_AVX2", U8ToFloatRow_AVX2, 1, ModelU8, ModelU8, NEEDS_AVX2},
+        ToFloatCase{"S16_AVX2", S16ToFloatRow_AVX2, 2, ModelS16, ModelS16, NEEDS_AVX2},
+        ToFloatCase{"S24_AVX2", S24ToFloatRow_AVX2, 3, ModelS24, ModelS24, NEEDS_AVX2},
+        ToFloatCase{"S32_AVX2", S32ToFloatRow_AVX2, 4, ModelS32, ModelS32, NEEDS_AVX2},
         ToFloatCase{"S32_3DNOW", S32ToFloatRow_3DNOW, 4, ModelS32, ModelS32Truncated, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -161,4 +120,4 @@ TEST(ToFloatRow, UnknownTypesGiveSilence) {
 }
 
 }  // namespace
-}  // namespace zf
+}  // namespace zf::test
