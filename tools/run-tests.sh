@@ -13,7 +13,7 @@ bash tools/install-deps.sh
 export WINEDEBUG=-all
 export WINEARCH=win32
 export WINEPREFIX="$PWD/build/wineprefix"
-mkdir -p build
+mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
