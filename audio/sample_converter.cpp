@@ -1,6 +1,7 @@
 #include "audio/sample_converter.h"
 
 #include <new>
+#include <utility>
 
 #include "audio/kernels/from_float.h"
 #include "audio/kernels/s32_to_s16.h"

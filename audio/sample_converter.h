@@ -17,8 +17,10 @@ namespace zf {
 // kernel forms the environment's flag word picks at that read. The two
 // buffers (the child's samples, the floats) are allocated at the first read,
 // replaced by larger ones when a read asks for more sample frames than they
-// hold, and kept otherwise; a float source skips the first step and a float
-// target the second, the floats then being the caller's buffer.
+// hold, and kept otherwise. A float source skips the first step (its samples
+// are the floats), a float target the second (the floats go straight into
+// the caller's buffer), and 32-bit to 16-bit takes both in one pass where a
+// kernel gives the same bytes.
 class SampleConverter : public FilterClip {
  public:
   // `target` is a SAMPLE_* code; only its low 8 bits are kept.

@@ -13,11 +13,10 @@ namespace zf {
 using FromFloatRowFn = void (*)(const float* src, uint8_t* dst, int32_t n);
 
 // The kernel for a target of `sample_type` (a SAMPLE_* code) under a flag
-// word: the 3DNow! form with CPU_3DNOW_EXT, else the SSE2 form with
-// CPU_SSE2 (with AVX2 instructions where its own detection finds them),
-// else the SSE form with CPU_SSE, else the plain form. Null for a
-// code other than the four integer types: such a target gets nothing
-// written.
+// word: the 3DNow! form with CPU_3DNOW_EXT, else the SSE2 form with CPU_SSE2
+// (in AVX2 instructions where their own detection finds them), else the SSE
+// form with CPU_SSE, else the plain form. Null for a code other than the
+// four integer types: such a target gets nothing written.
 FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags);
 
 // The scalar rule, with scale S, lower limit L, upper test value H and top
