@@ -1,0 +1,41 @@
+# End-to-end runs of zfpipe over media files that ffmpeg makes and checks
+# (natively: the Windows agent serves patterns only).
+if(CMAKE_CROSSCOMPILING OR WIN32)
+  return()
+endif()
+find_program(ZF_FFMPEG ffmpeg)
+if(NOT ZF_FFMPEG)
+  return()
+endif()
+
+# zf_ffmpeg_case(NAME FILE MAKE args... PIPE args... [DECODING args...] LEAD n SAMPLES n [STDOUT])
+function(zf_ffmpeg_case name file)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "STDOUT" "LEAD;SAMPLES" "MAKE;PIPE;DECODING")
+  foreach(list MAKE PIPE DECODING)
+    list(JOIN arg_${list} "|" ${list})
+  endforeach()
+  add_test(NAME e2e_${name}
+           COMMAND ${CMAKE_COMMAND} -DFFMPEG=${ZF_FFMPEG} -DZFPIPE=$<TARGET_FILE:zfpipe>
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} -DFILE=${file} "-DMAKE=${MAKE}" "-DPIPE_ARGS=${PIPE}"
+                   "-DDECODING=${DECODING}" -DLEAD=${arg_LEAD} -DSAMPLES=${arg_SAMPLES} -DSTDOUT=${arg_STDOUT}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/ffmpeg_case.cmake)
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+set(ZF_MOVING_PICTURE -f lavfi -i testsrc2=size=)
+
+# H.264 and AAC in MP4 at 25 per second, 2 s: 50 pictures, 96,000 sample frames.
+zf_ffmpeg_case(zfpipe_mp4 film.mp4
+               MAKE ${ZF_MOVING_PICTURE}320x240:rate=25 -f lavfi -i sine=frequency=700:sample_rate=48000 -t 2
+                    -c:v libx264 -preset veryfast -c:a aac
+               PIPE --fps 25 --start 0 --end 2
+               LEAD 0 SAMPLES 96000)
+
+# MPEG-2 and AC-3 in a program stream, whose sound starts 256 sample frames
+# before its first picture, through standard output into ffmpeg.
+zf_ffmpeg_case(zfpipe_program_stream_to_stdout film.mpg
+               MAKE ${ZF_MOVING_PICTURE}352x288:rate=25 -f lavfi -i sine=frequency=700:sample_rate=48000 -t 2
+                    -c:v mpeg2video -bf 2 -c:a ac3 -f vob
+               PIPE --fps 25 --start 0 --end 2
+               DECODING -cons_noisegen 1
+               LEAD 256 SAMPLES 96000 STDOUT)
