@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "agents/zfvorbis/ffmpeg_decoder.h"
+#include "agents/zfvorbis/ffmpeg_decode_ahead.h"
 #include "agents/zfvorbis/ffmpeg_handles.h"
 #include "agents/zfvorbis/ffmpeg_sample_queue.h"
 
@@ -71,7 +71,7 @@ class AudioReader {
   void StartAtBeginning();
   void SeekTo(int64_t first);
 
-  std::unique_ptr<StreamDecoder> decoder;
+  std::unique_ptr<DecodeAhead> decoder;
   const int rate;
   const int64_t origin;
   const AVRational origin_base;

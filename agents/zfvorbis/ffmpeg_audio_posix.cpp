@@ -6,6 +6,12 @@
 #include "platform/debug_output.h"
 
 namespace zf {
+namespace {
+
+// Audio frames decoded ahead of the one being converted.
+constexpr size_t DECODED_AHEAD = 16;
+
+}  // namespace
 
 AudioReader::AudioReader(int rate, int64_t origin, AVRational origin_base)
     : rate(rate), origin(origin), origin_base(origin_base) {}
@@ -15,8 +21,9 @@ AudioReader::~AudioReader() { av_channel_layout_uninit(&input_layout); }
 std::unique_ptr<AudioReader> AudioReader::Open(const std::string& path, int n, int rate, int64_t origin,
                                                AVRational origin_base, std::string* why) {
   std::unique_ptr<AudioReader> reader(new AudioReader(rate, origin, origin_base));
-  reader->decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_AUDIO, n, why);
-  if (!reader->decoder) return nullptr;
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_AUDIO, n, why);
+  if (!decoder) return nullptr;
+  reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   reader->frame.reset(av_frame_alloc());
   if (!reader->frame) {
     *why = "out of memory";

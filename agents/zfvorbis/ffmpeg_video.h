@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "agents/zfvorbis/ffmpeg_decoder.h"
+#include "agents/zfvorbis/ffmpeg_decode_ahead.h"
 #include "agents/zfvorbis/ffmpeg_handles.h"
 
 namespace zf {
@@ -24,6 +24,7 @@ class VideoReader {
   // the file has no video stream or no picture of it can be decoded.
   static std::unique_ptr<VideoReader> Open(const std::string& path, int fps, std::string* why);
 
+  // The file's layout, until the first PictureAt.
   const MediaInput& Input() const { return decoder->Input(); }
 
   // The decoded size, without a last odd column or row.
@@ -61,7 +62,7 @@ class VideoReader {
   // When `current` leaves the screen.
   int64_t EndOfCurrent() const;
 
-  std::unique_ptr<StreamDecoder> decoder;
+  std::unique_ptr<DecodeAhead> decoder;
   AVRational rate = {1, 1};
   int width = 0;
   int height = 0;

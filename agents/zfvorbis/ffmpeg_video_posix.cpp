@@ -6,11 +6,17 @@
 #include "agents/zfvorbis/ffmpeg_time.h"
 
 namespace zf {
+namespace {
+
+// Pictures decoded ahead of the one on screen.
+constexpr size_t DECODED_AHEAD = 6;
+
+}  // namespace
 
 std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps, std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
-  reader->decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, why);
-  if (!reader->decoder) return nullptr;
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, why);
+  if (!decoder) return nullptr;
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
@@ -18,14 +24,14 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps,
     *why = "out of memory";
     return nullptr;
   }
-  const AVStream* stream = reader->decoder->Stream();
+  const AVStream* stream = decoder->Stream();
   const AVRational stream_rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
   if (stream_rate.num > 0 && stream_rate.den > 0) {
     reader->interval = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(stream_rate), stream->time_base));
   }
   AVFrame* first = reader->upcoming.frame.get();
   do {
-    if (!reader->decoder->Next(first)) {
+    if (!decoder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
       return nullptr;
     }
@@ -39,6 +45,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps,
            " are too small";
     return nullptr;
   }
+  reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   return reader;
 }
 
