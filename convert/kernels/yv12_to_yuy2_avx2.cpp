@@ -21,16 +21,20 @@ __m256i BlendFast(__m256i n, __m256i f) {
 // 32 luma bytes with the U row (low half of `u_then_v`) and the V row (high
 // half) into 64 output bytes.
 void StoreStep(const uint8_t* src_y, __m256i u_then_v, uint8_t* dst) {
-  const __m128i u = _mm256_castsi256_si128(u_then_v);
-  const __m128i v = _mm256_extracti128_si256(u_then_v, 1);
-  const __m256i uv = _mm256_set_m128i(_mm_unpackhi_epi8(u, v), _mm_unpacklo_epi8(u, v));
+  // Lanes U0-7 V0-7 | U8-15 V8-15, then interleaved: U0 V0 ... U7 V7 | U8 V8 ...
+  const __m256i halves = _mm256_permute4x64_epi64(u_then_v, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  const __m256i uv = _mm256_shuffle_epi8(halves, interleave);
   const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src_y));
-  // Within each 128-bit lane: low gives output bytes 0-15 and 32-47, high
-  // gives 16-31 and 48-63.
+  // Within each lane: low gives output bytes 0-15 and 32-47, high gives
+  // 16-31 and 48-63; stored a lane at a time.
   const __m256i low = _mm256_unpacklo_epi8(y, uv);
   const __m256i high = _mm256_unpackhi_epi8(y, uv);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(low, high, 0x20));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_permute2x128_si256(low, high, 0x31));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(low));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_castsi256_si128(high));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm256_extracti128_si256(low, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 48), _mm256_extracti128_si256(high, 1));
 }
 
 }  // namespace
