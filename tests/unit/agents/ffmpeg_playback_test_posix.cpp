@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ffmpeg_fixture.h"
@@ -123,6 +124,68 @@ TEST_F(VariableRateTest, KeepsPicturesAndSoundInStep) {
   ASSERT_EQ(played.pictures.size(), shown.size());
   for (size_t k = 0; k < shown.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(shown[k]))) << k;
   EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file), media.SoundLead(file), 0));
+}
+
+struct ShiftCase {
+  const char* name;
+  const char* shift;  // what the sound's time stamps after 1 s move by
+  int64_t silence;    // sample frames of silence the agent puts in at 1 s
+  int64_t cut;        // sample frames it cuts there
+};
+
+void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
+
+class SoundShiftTest : public MediaAgentTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+// Sound whose time stamps jump 1 s in: forward, the gap is filled with
+// silence; back, the overlap is cut from what comes after it; the rest
+// follows on, sample for sample.
+TEST_P(SoundShiftTest, FillsGapsAndCutsOverlaps) {
+  const ShiftCase& c = GetParam();
+  const std::string file = media.Make(
+      "shifted.mkv", PATTERN + "160x120:rate=25" + TONES + ":nb_samples=4800 -t 3 -af \"asetpts='if(gte(T,1),PTS" +
+                         c.shift + "/TB,PTS)'\" -c:v libx264 -preset veryfast -c:a flac -frame_size 4800");
+  const std::vector<int16_t> want = media.Sound(file);
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  constexpr int64_t AT = 48000;
+  ASSERT_GT(played.sound.size(), 2 * static_cast<size_t>(AT + c.silence));
+  const auto at = played.sound.begin() + 2 * AT;
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(played.sound.begin(), at), want, 0, 0));
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(at, at + 2 * c.silence), {}, 0, 0)) << "the gap is silent";
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(at + 2 * c.silence, played.sound.end()), want, AT + c.cut, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, SoundShiftTest,
+                         ::testing::Values(ShiftCase{"Gap", "+0.5", 24000, 0}, ShiftCase{"Overlap", "-0.2", 0, 9600},
+                                           ShiftCase{"WithinAMillisecond", "+0.0008", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SizeChangeTest = MediaAgentTest;
+
+// Two transport streams of different picture sizes, one after the other in
+// one file: the smaller pictures after the change are scaled to the first
+// size, as ffmpeg scales them, never read past their own.
+TEST_F(SizeChangeTest, ScalesLaterPicturesToTheFirstSize) {
+  const std::string large = media.Make("large.ts", PATTERN + "640x480:rate=25 -t 1 -c:v libx264 -preset veryfast");
+  const std::string small = media.Make(
+      "small.ts", PATTERN + "320x240:rate=25 -t 1 -output_ts_offset 1.04 -c:v libx264 -preset veryfast");
+  const std::string file = media.Path("both.ts");
+  {
+    std::ofstream both(file, std::ios::binary);
+    both << std::ifstream(large, std::ios::binary).rdbuf() << std::ifstream(small, std::ios::binary).rdbuf();
+  }
+  const DecodedPictures want = media.Pictures(file, "", "-vf scale=640:480:flags=bicubic -fps_mode passthrough");
+  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(file), 90000 / 25);
+  const OpenedFormat format = OpenMedia(file, 2);
+  ASSERT_EQ(format.width, 640);
+  ASSERT_EQ(format.height, 480);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  ASSERT_EQ(played.pictures.size(), shown.size());
+  ASSERT_GT(shown.size(), 45u);
+  for (size_t k = 0; k < shown.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(shown[k]))) << k;
 }
 
 using AudioChoiceTest = MediaAgentTest;
