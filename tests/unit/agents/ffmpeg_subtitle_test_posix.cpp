@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,15 @@ std::vector<uint8_t> SubtitlePack(const std::vector<uint8_t>& unit, int64_t pts)
   return pack;
 }
 
-// Writes the two rectangles as a VobSub pair and gives the index's path.
-std::string WriteVobSub(const MediaFolder& media) {
+// Writes the rectangles as a VobSub pair and gives the index's path.
+std::string WriteVobSub(const MediaFolder& media, std::initializer_list<Rectangle> rectangles) {
   std::ofstream index(media.Path("subs.idx"));
   index << "# VobSub index file, v7 (do not modify this line!)\nsize: 320x240\n"
            "palette: 000000, ffffff, 808080, ff0000, 00ff00, 0000ff, ffff00, ff00ff, 00ffff, 404040, c0c0c0, "
            "800000, 008000, 000080, 808000, 800080\nid: en, index: 0\n";
   std::ofstream packs(media.Path("subs.sub"), std::ios::binary);
   int64_t position = 0;
-  for (const Rectangle& r : {FIRST, SECOND}) {
+  for (const Rectangle& r : rectangles) {
     const std::vector<uint8_t> pack = SubtitlePack(SubtitleUnit(r), int64_t{r.start_ms} * 90);
     char line[80];
     std::snprintf(line, sizeof line, "timestamp: 00:00:%02d:%03d, filepos: %09llx\n", r.start_ms / 1000,
@@ -106,7 +107,7 @@ std::string WriteVobSub(const MediaFolder& media) {
 class SubtitleTest : public MediaAgentTest {
  protected:
   void SetUp() override {
-    const std::string subs = WriteVobSub(media);
+    const std::string subs = WriteVobSub(media, {FIRST, SECOND});
     film = media.Make("film.mkv", PATTERN + "320x240:rate=25 -i '" + subs +
                                       "' -t 4 -map 0 -map 1 -c:v mpeg2video -bf 2 -c:s copy");
     plain = media.Pictures(film);
@@ -157,6 +158,35 @@ TEST_F(SubtitleTest, ShowsTheSubtitleAtASeek) {
     EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2),
                             Expected(k)))
         << "picture " << k;
+  }
+}
+
+// A subtitle far into a film, reached by a seek from its beginning: the
+// subtitles are read again from a while before it.
+using LateSubtitleTest = MediaAgentTest;
+
+TEST_F(LateSubtitleTest, ShowsASubtitleFarAheadAfterASeek) {
+  constexpr Rectangle LATE = {33000, 2000, 40, 180, 279, 219};
+  const std::string subs = WriteVobSub(media, {LATE});
+  const std::string long_film = media.Make(
+      "long.mkv", PATTERN + "320x240:rate=25 -i '" + subs + "' -t 40 -map 0 -map 1 -c:v mpeg2video -c:s copy");
+  const OpenedFormat format = OpenMedia(long_film, 2, 0, 1);
+  v_vorbisfile_skip_func(0.0);
+  ASSERT_EQ(Deliver().result, 1);
+  struct Seek {
+    double seconds;
+    bool shown;
+  };
+  for (const Seek seek : {Seek{33.5, true}, Seek{36.0, false}, Seek{34.9, true}}) {
+    SCOPED_TRACE(::testing::Message() << seek.seconds << " s");
+    v_vorbisfile_skip_func(seek.seconds);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    bool white = true;
+    for (int y = LATE.top; y <= LATE.bottom; ++y) {
+      for (int x = LATE.left; x <= LATE.right; ++x) white = white && d.planes[0][y * format.width + x] == 235;
+    }
+    EXPECT_EQ(white, seek.shown);
   }
 }
 
