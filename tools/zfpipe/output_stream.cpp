@@ -6,6 +6,11 @@
 #include "platform/binary_stream.h"
 
 namespace zf {
+namespace {
+
+constexpr size_t WRITE_BUFFER_BYTES = 1 << 20;
+
+}  // namespace
 
 OutputStream::OutputStream(const std::string& path) : name(path == "-" ? "standard output" : path) {
   standard_output = path == "-";
@@ -16,6 +21,8 @@ OutputStream::OutputStream(const std::string& path) : name(path == "-" ? "standa
     file = std::fopen(path.c_str(), "wb");
     if (!file) Fail("cannot create");
   }
+  // Rows of a few kilobytes each: a large buffer saves most of the system calls.
+  if (file) std::setvbuf(file, nullptr, _IOFBF, WRITE_BUFFER_BYTES);
 }
 
 OutputStream::~OutputStream() {

@@ -15,6 +15,11 @@ void WriteY4mFrame(OutputStream* out, const PlaneView views[3]) {
   out->Write(FRAME, sizeof FRAME - 1);
   for (int plane = 0; plane < 3; ++plane) {
     const PlaneView& view = views[plane];
+    // A plane whose rows lie back to back goes out in one write.
+    if (view.pitch == view.width) {
+      out->Write(view.address, static_cast<size_t>(view.width) * static_cast<size_t>(view.height));
+      continue;
+    }
     for (int32_t y = 0; y < view.height; ++y) out->Write(view.address + static_cast<ptrdiff_t>(y) * view.pitch, view.width);
   }
 }
