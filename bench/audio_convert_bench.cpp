@@ -38,16 +38,20 @@ class BufferSets {
   BufferSets(int32_t source_type, size_t in_bytes, size_t out_bytes, bool cold)
       : in_bytes(in_bytes), out_bytes(out_bytes) {
     const size_t sets = cold ? COLD_BYTES / (in_bytes + out_bytes) + 1 : 1;
+    ins.emplace_back(in_bytes);
     std::mt19937 gen(7);
-    std::uniform_real_distribution<float> full_scale(-1.0f, 1.0f);
-    for (size_t k = 0; k < sets; ++k) {
+    if (source_type == SAMPLE_F32) {
+      std::uniform_real_distribution<float> full_scale(-1.0f, 1.0f);
+      for (size_t i = 0; i < in_bytes / 4; ++i) reinterpret_cast<float*>(ins[0].Data())[i] = full_scale(gen);
+    } else {
+      for (size_t i = 0; i < in_bytes; ++i) ins[0].Data()[i] = static_cast<uint8_t>(gen());
+    }
+    for (size_t k = 1; k < sets; ++k) {
       ins.emplace_back(in_bytes);
+      std::memcpy(ins.back().Data(), ins[0].Data(), in_bytes);
+    }
+    for (size_t k = 0; k < sets; ++k) {
       outs.emplace_back(out_bytes);
-      if (source_type == SAMPLE_F32) {
-        for (size_t i = 0; i < in_bytes / 4; ++i) reinterpret_cast<float*>(ins.back().Data())[i] = full_scale(gen);
-      } else {
-        for (size_t i = 0; i < in_bytes; ++i) ins.back().Data()[i] = static_cast<uint8_t>(gen());
-      }
       std::memset(outs.back().Data(), 0, out_bytes);
     }
   }
@@ -65,8 +69,7 @@ class BufferSets {
  private:
   class Block {
    public:
-    explicit Block(size_t bytes)
-        : data(static_cast<uint8_t*>(::operator new[](bytes, std::align_val_t{64}))) {}
+    explicit Block(size_t bytes) : data(static_cast<uint8_t*>(::operator new[](bytes, std::align_val_t{64}))) {}
     Block(Block&& other) noexcept : data(other.data) { other.data = nullptr; }
     Block(const Block&) = delete;
     ~Block() {
@@ -98,7 +101,7 @@ constexpr int FRAME_REQUEST = 48000 / 25;
 // requests of `request` sample frames: the source to floats (a reused
 // buffer), the floats to 16-bit; or both steps in one pass where a kernel
 // does that.
-void BM_Ours(benchmark::State& state, int32_t source_type, int request, bool cold) {
+void BM_AudioOurs(benchmark::State& state, int32_t source_type, int request, bool cold) {
   const int32_t flags = CachedCpuFlags();
   const ToFloatRowFn to_float = PickToFloat(source_type, flags);
   const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, flags);
@@ -128,7 +131,8 @@ void BM_Ours(benchmark::State& state, int32_t source_type, int request, bool col
   sets.Count(state);
 }
 
-void BM_Swresample(benchmark::State& state, int32_t source_type, AVSampleFormat in_format, int request, bool cold) {
+void BM_AudioSwresample(benchmark::State& state, int32_t source_type, AVSampleFormat in_format, int request,
+                        bool cold) {
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   SwrContext* swr = nullptr;
   if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, 48000, &stereo, in_format, 48000, 0, nullptr) < 0 ||
@@ -153,7 +157,7 @@ void BM_Swresample(benchmark::State& state, int32_t source_type, AVSampleFormat 
 }
 
 // memcpy of as many bytes as the job moves (read and written together).
-void BM_Memcpy(benchmark::State& state, int32_t source_type, bool cold) {
+void BM_AudioMemcpy(benchmark::State& state, int32_t source_type, bool cold) {
   const size_t moved = (BytesOf(source_type) + 2) * SAMPLES;
   BufferSets sets(source_type, moved / 2, moved / 2, cold);
   for (auto _ : state) {
@@ -165,20 +169,20 @@ void BM_Memcpy(benchmark::State& state, int32_t source_type, bool cold) {
 }
 
 // The jobs: per video frame and as one request of ten seconds, hot and cold.
-#define ZF_AUDIO_JOB(name, type, ...)                                          \
-  BENCHMARK_CAPTURE(BM_Ours, name##_frames_hot, type, FRAME_REQUEST, false);   \
-  BENCHMARK_CAPTURE(BM_Ours, name##_frames_cold, type, FRAME_REQUEST, true);   \
-  BENCHMARK_CAPTURE(BM_Ours, name##_whole_hot, type, FRAMES, false);           \
-  BENCHMARK_CAPTURE(BM_Ours, name##_whole_cold, type, FRAMES, true);           \
-  __VA_ARGS__                                                                  \
-  BENCHMARK_CAPTURE(BM_Memcpy, name##_hot, type, false);                       \
-  BENCHMARK_CAPTURE(BM_Memcpy, name##_cold, type, true)
+#define ZF_AUDIO_JOB(name, type, ...)                                             \
+  BENCHMARK_CAPTURE(BM_AudioOurs, name##_frames_hot, type, FRAME_REQUEST, false); \
+  BENCHMARK_CAPTURE(BM_AudioOurs, name##_frames_cold, type, FRAME_REQUEST, true); \
+  BENCHMARK_CAPTURE(BM_AudioOurs, name##_whole_hot, type, FRAMES, false);         \
+  BENCHMARK_CAPTURE(BM_AudioOurs, name##_whole_cold, type, FRAMES, true);         \
+  __VA_ARGS__                                                                     \
+  BENCHMARK_CAPTURE(BM_AudioMemcpy, name##_hot, type, false);                     \
+  BENCHMARK_CAPTURE(BM_AudioMemcpy, name##_cold, type, true)
 
-#define ZF_SWRESAMPLE_JOB(name, type, format)                                                 \
-  BENCHMARK_CAPTURE(BM_Swresample, name##_frames_hot, type, format, FRAME_REQUEST, false);  \
-  BENCHMARK_CAPTURE(BM_Swresample, name##_frames_cold, type, format, FRAME_REQUEST, true);  \
-  BENCHMARK_CAPTURE(BM_Swresample, name##_whole_hot, type, format, FRAMES, false);          \
-  BENCHMARK_CAPTURE(BM_Swresample, name##_whole_cold, type, format, FRAMES, true);
+#define ZF_SWRESAMPLE_JOB(name, type, format)                                                   \
+  BENCHMARK_CAPTURE(BM_AudioSwresample, name##_frames_hot, type, format, FRAME_REQUEST, false); \
+  BENCHMARK_CAPTURE(BM_AudioSwresample, name##_frames_cold, type, format, FRAME_REQUEST, true); \
+  BENCHMARK_CAPTURE(BM_AudioSwresample, name##_whole_hot, type, format, FRAMES, false);         \
+  BENCHMARK_CAPTURE(BM_AudioSwresample, name##_whole_cold, type, format, FRAMES, true);
 
 ZF_AUDIO_JOB(u8, SAMPLE_U8, ZF_SWRESAMPLE_JOB(u8, SAMPLE_U8, AV_SAMPLE_FMT_U8));
 // libswresample has no packed 24-bit samples.
@@ -187,7 +191,7 @@ ZF_AUDIO_JOB(s32, SAMPLE_S32, ZF_SWRESAMPLE_JOB(s32, SAMPLE_S32, AV_SAMPLE_FMT_S
 ZF_AUDIO_JOB(f32, SAMPLE_F32, ZF_SWRESAMPLE_JOB(f32, SAMPLE_F32, AV_SAMPLE_FMT_FLT));
 
 // Every kernel form on its own, hot, over the whole ten seconds.
-void BM_ToFloat(benchmark::State& state, ToFloatRowFn kernel, int32_t source_type) {
+void BM_AudioToFloat(benchmark::State& state, ToFloatRowFn kernel, int32_t source_type) {
   BufferSets sets(source_type, BytesOf(source_type) * SAMPLES, 4 * SAMPLES, false);
   for (auto _ : state) {
     kernel(sets.In(), sets.Out(), SAMPLES);
@@ -196,7 +200,7 @@ void BM_ToFloat(benchmark::State& state, ToFloatRowFn kernel, int32_t source_typ
   sets.Count(state);
 }
 
-void BM_FromFloat(benchmark::State& state, FromFloatRowFn kernel, int32_t target_type) {
+void BM_AudioFromFloat(benchmark::State& state, FromFloatRowFn kernel, int32_t target_type) {
   BufferSets sets(SAMPLE_F32, 4 * SAMPLES, BytesOf(target_type) * SAMPLES, false);
   for (auto _ : state) {
     kernel(reinterpret_cast<const float*>(sets.In()), sets.Out(), SAMPLES);
@@ -205,36 +209,36 @@ void BM_FromFloat(benchmark::State& state, FromFloatRowFn kernel, int32_t target
   sets.Count(state);
 }
 
-BENCHMARK_CAPTURE(BM_ToFloat, U8ToFloatRow_C, U8ToFloatRow_C, SAMPLE_U8);
-BENCHMARK_CAPTURE(BM_ToFloat, U8ToFloatRow_SSE2, U8ToFloatRow_SSE2, SAMPLE_U8);
-BENCHMARK_CAPTURE(BM_ToFloat, U8ToFloatRow_AVX2, U8ToFloatRow_AVX2, SAMPLE_U8);
-BENCHMARK_CAPTURE(BM_ToFloat, S16ToFloatRow_C, S16ToFloatRow_C, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_ToFloat, S16ToFloatRow_SSE, S16ToFloatRow_SSE, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_ToFloat, S16ToFloatRow_SSE2, S16ToFloatRow_SSE2, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_ToFloat, S16ToFloatRow_AVX2, S16ToFloatRow_AVX2, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_ToFloat, S24ToFloatRow_C, S24ToFloatRow_C, SAMPLE_S24);
-BENCHMARK_CAPTURE(BM_ToFloat, S24ToFloatRow_SSE2, S24ToFloatRow_SSE2, SAMPLE_S24);
-BENCHMARK_CAPTURE(BM_ToFloat, S24ToFloatRow_AVX2, S24ToFloatRow_AVX2, SAMPLE_S24);
-BENCHMARK_CAPTURE(BM_ToFloat, S32ToFloatRow_C, S32ToFloatRow_C, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_ToFloat, S32ToFloatRow_SSE, S32ToFloatRow_SSE, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_ToFloat, S32ToFloatRow_SSE2, S32ToFloatRow_SSE2, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_ToFloat, S32ToFloatRow_AVX2, S32ToFloatRow_AVX2, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_ToFloat, S32ToFloatRow_3DNOW, S32ToFloatRow_3DNOW, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToFloat, U8ToFloatRow_C, U8ToFloatRow_C, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToFloat, U8ToFloatRow_SSE2, U8ToFloatRow_SSE2, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToFloat, U8ToFloatRow_AVX2, U8ToFloatRow_AVX2, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S16ToFloatRow_C, S16ToFloatRow_C, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S16ToFloatRow_SSE, S16ToFloatRow_SSE, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S16ToFloatRow_SSE2, S16ToFloatRow_SSE2, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S16ToFloatRow_AVX2, S16ToFloatRow_AVX2, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S24ToFloatRow_C, S24ToFloatRow_C, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S24ToFloatRow_SSE2, S24ToFloatRow_SSE2, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S24ToFloatRow_AVX2, S24ToFloatRow_AVX2, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S32ToFloatRow_C, S32ToFloatRow_C, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S32ToFloatRow_SSE, S32ToFloatRow_SSE, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S32ToFloatRow_SSE2, S32ToFloatRow_SSE2, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S32ToFloatRow_AVX2, S32ToFloatRow_AVX2, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToFloat, S32ToFloatRow_3DNOW, S32ToFloatRow_3DNOW, SAMPLE_S32);
 
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToU8Row_C, FloatToU8Row_C, SAMPLE_U8);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS16Row_C, FloatToS16Row_C, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS16Row_SSE, FloatToS16Row_SSE, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS16Row_SSE2, FloatToS16Row_SSE2, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS16Row_AVX2, FloatToS16Row_AVX2, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS16Row_3DNOW, FloatToS16Row_3DNOW, SAMPLE_S16);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS24Row_C, FloatToS24Row_C, SAMPLE_S24);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS32Row_C, FloatToS32Row_C, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS32Row_SSE, FloatToS32Row_SSE, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS32Row_SSE2, FloatToS32Row_SSE2, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS32Row_AVX2, FloatToS32Row_AVX2, SAMPLE_S32);
-BENCHMARK_CAPTURE(BM_FromFloat, FloatToS32Row_3DNOW, FloatToS32Row_3DNOW, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToU8Row_C, FloatToU8Row_C, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS16Row_C, FloatToS16Row_C, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS16Row_SSE, FloatToS16Row_SSE, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS16Row_SSE2, FloatToS16Row_SSE2, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS16Row_AVX2, FloatToS16Row_AVX2, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS16Row_3DNOW, FloatToS16Row_3DNOW, SAMPLE_S16);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS24Row_C, FloatToS24Row_C, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_C, FloatToS32Row_C, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_SSE, FloatToS32Row_SSE, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_SSE2, FloatToS32Row_SSE2, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_AVX2, FloatToS32Row_AVX2, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_3DNOW, FloatToS32Row_3DNOW, SAMPLE_S32);
 
-void BM_S32ToS16(benchmark::State& state, S32ToS16RowFn kernel) {
+void BM_AudioS32ToS16(benchmark::State& state, S32ToS16RowFn kernel) {
   BufferSets sets(SAMPLE_S32, 4 * SAMPLES, 2 * SAMPLES, false);
   for (auto _ : state) {
     kernel(sets.In(), sets.Out(), SAMPLES);
@@ -243,9 +247,9 @@ void BM_S32ToS16(benchmark::State& state, S32ToS16RowFn kernel) {
   sets.Count(state);
 }
 
-BENCHMARK_CAPTURE(BM_S32ToS16, S32ToS16Row_C, S32ToS16Row_C);
-BENCHMARK_CAPTURE(BM_S32ToS16, S32ToS16Row_SSE2, S32ToS16Row_SSE2);
-BENCHMARK_CAPTURE(BM_S32ToS16, S32ToS16Row_AVX2, S32ToS16Row_AVX2);
+BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_C, S32ToS16Row_C);
+BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_SSE2, S32ToS16Row_SSE2);
+BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_AVX2, S32ToS16Row_AVX2);
 
 }  // namespace
 }  // namespace zf

@@ -14,10 +14,8 @@ constexpr FromFloatKernels PLAIN = {FloatToU8Row_C, FloatToS16Row_C, FloatToS24R
 #if ZF_ARCH_X86
 constexpr FromFloatKernels SSE = {FloatToU8Row_C, FloatToS16Row_SSE, FloatToS24Row_C, FloatToS32Row_SSE};
 constexpr FromFloatKernels SSE2 = {FloatToU8Row_C, FloatToS16Row_SSE2, FloatToS24Row_C, FloatToS32Row_SSE2};
-constexpr FromFloatKernels SSE2_ON_AVX2 = {FloatToU8Row_C, FloatToS16Row_AVX2, FloatToS24Row_C,
-                                           FloatToS32Row_AVX2};
-constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, FloatToS24Row_C,
-                                          FloatToS32Row_3DNOW};
+constexpr FromFloatKernels SSE2_ON_AVX2 = {FloatToU8Row_C, FloatToS16Row_AVX2, FloatToS24Row_C, FloatToS32Row_AVX2};
+constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, FloatToS24Row_C, FloatToS32Row_3DNOW};
 #endif
 
 const FromFloatKernels& PickForm(int32_t cpu_flags) {

@@ -13,10 +13,8 @@ using ToFloatKernels = SampleTypeTable<ToFloatRowFn>;
 constexpr ToFloatKernels PLAIN = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow_C, S32ToFloatRow_C};
 #if ZF_ARCH_X86
 constexpr ToFloatKernels SSE = {U8ToFloatRow_C, S16ToFloatRow_SSE, S24ToFloatRow_C, S32ToFloatRow_SSE};
-constexpr ToFloatKernels SSE_ON_SSE2 = {U8ToFloatRow_SSE2, S16ToFloatRow_SSE2, S24ToFloatRow_SSE2,
-                                        S32ToFloatRow_SSE2};
-constexpr ToFloatKernels SSE_ON_AVX2 = {U8ToFloatRow_AVX2, S16ToFloatRow_AVX2, S24ToFloatRow_AVX2,
-                                        S32ToFloatRow_AVX2};
+constexpr ToFloatKernels SSE_ON_SSE2 = {U8ToFloatRow_SSE2, S16ToFloatRow_SSE2, S24ToFloatRow_SSE2, S32ToFloatRow_SSE2};
+constexpr ToFloatKernels SSE_ON_AVX2 = {U8ToFloatRow_AVX2, S16ToFloatRow_AVX2, S24ToFloatRow_AVX2, S32ToFloatRow_AVX2};
 constexpr ToFloatKernels THREE_D_NOW = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow_C, S32ToFloatRow_3DNOW};
 #endif
 

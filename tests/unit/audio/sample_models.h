@@ -148,9 +148,11 @@ inline int64_t Apply(Rule rule, float x, const Target& t) {
 // special values, products exactly between two integers, whole products,
 // products at the limits, and ordinary samples.
 inline float RandomSample(std::mt19937& gen, const Target& t) {
-  static const float SPECIALS[] = {NaN,   -NaN,   INF,     -INF,  1.0f,  -1.0f, 0.0f,
-                                   -0.0f, 1e30f,  -1e30f,  1e-40f, -1e-40f, 0.5f, -0.5f};
-  const auto centred = [&gen](int range) { return static_cast<float>(static_cast<int32_t>(gen() % (2 * range + 1)) - range); };
+  static const float SPECIALS[] = {NaN,   -NaN,  INF,    -INF,   1.0f,    -1.0f, 0.0f,
+                                   -0.0f, 1e30f, -1e30f, 1e-40f, -1e-40f, 0.5f,  -0.5f};
+  const auto centred = [&gen](int range) {
+    return static_cast<float>(static_cast<int32_t>(gen() % (2 * range + 1)) - range);
+  };
   switch (gen() % 8) {
     case 0: {
       const uint32_t bits = gen();

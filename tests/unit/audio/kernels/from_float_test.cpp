@@ -110,7 +110,7 @@ TEST(FromFloatRow, DocumentedResultsInEveryForm) {
       const Target& t = *e.target;
       SCOPED_TRACE(::testing::Message() << form.name << ", type " << t.type << ", product " << e.product);
       const bool groups = t.type == SAMPLE_S16 || t.type == SAMPLE_S32;
-      const int64_t expected = !groups || form.word == 0 ? e.scalar
+      const int64_t expected = !groups || form.word == 0     ? e.scalar
                                : (form.word & CPU_3DNOW_EXT) ? e.truncating
                                                              : e.rounding;
       float src[8];
