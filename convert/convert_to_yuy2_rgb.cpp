@@ -12,6 +12,13 @@ size_t BytesWithin(int64_t room, int64_t offset, int64_t n) {
   return static_cast<size_t>(std::clamp<int64_t>(room - offset, 0, n));
 }
 
+// Rows are read from the last one up. The processor's prefetchers follow a
+// row forwards but not the step back to the row before it, so the walk asks
+// for the next row's cache lines while it converts the current one.
+void PrefetchRow(const uint8_t* row, int64_t bytes) {
+  for (int64_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset);
+}
+
 }  // namespace
 
 void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
@@ -23,6 +30,7 @@ void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
   for (int32_t y = 0; y < lines; ++y) {
     const uint8_t* s = src.ReadPtr(PLANE_Y) + static_cast<ptrdiff_t>(lines - 1 - y) * src.pitch;
     uint8_t* d = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * dst.pitch;
+    if (y + 1 < lines) PrefetchRow(s - src.pitch, whole * pair_bytes);
     row(s, d, static_cast<int>(whole), matrix);
     // Pairs that reach past a pitch, one at a time through a copy.
     for (int64_t k = whole; k < pairs; ++k) {
