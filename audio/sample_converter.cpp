@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "audio/kernels/from_float.h"
-#include "audio/kernels/s32_to_s16.h"
 #include "audio/kernels/to_float.h"
+#include "audio/kernels/to_s16.h"
 #include "framework/clip_error.h"
 #include "framework/frame_environment.h"
 
@@ -60,10 +60,10 @@ void SampleConverter::FetchAudio(void* buffer, int64_t start, int64_t count, Fra
   if (n == 0) return;
   const int32_t cpu_flags = env->CpuFlags();
   auto* out = static_cast<uint8_t*>(buffer);
-  // 32-bit to 16-bit takes both steps in one pass wherever a kernel gives
-  // the bytes of the two forms the word picks.
-  if (source_type == SAMPLE_S32 && target_type == SAMPLE_S16) {
-    if (const S32ToS16RowFn both_steps = PickS32ToS16(cpu_flags)) return both_steps(sample_buffer.get(), out, n);
+  // Integer samples to 16-bit take both steps in one pass wherever a kernel
+  // gives the bytes of the two forms the word picks.
+  if (target_type == SAMPLE_S16) {
+    if (const ToS16RowFn both_steps = PickToS16(source_type, cpu_flags)) return both_steps(sample_buffer.get(), out, n);
   }
   const uint8_t* floats = sample_buffer.get();
   if (source_type != SAMPLE_F32) {

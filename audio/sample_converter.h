@@ -19,8 +19,8 @@ namespace zf {
 // replaced by larger ones when a read asks for more sample frames than they
 // hold, and kept otherwise. A float source skips the first step (its samples
 // are the floats), a float target the second (the floats go straight into
-// the caller's buffer), and 32-bit to 16-bit takes both in one pass where a
-// kernel gives the same bytes.
+// the caller's buffer), and integer samples to 16-bit take both in one pass
+// where a kernel gives the same bytes.
 class SampleConverter : public FilterClip {
  public:
   // `target` is a SAMPLE_* code; only its low 8 bits are kept.

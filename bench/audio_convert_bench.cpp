@@ -18,8 +18,8 @@ extern "C" {
 #include <vector>
 
 #include "audio/kernels/from_float.h"
-#include "audio/kernels/s32_to_s16.h"
 #include "audio/kernels/to_float.h"
+#include "audio/kernels/to_s16.h"
 #include "framework/cpu_features.h"
 #include "framework/stream_info.h"
 
@@ -105,7 +105,7 @@ void BM_AudioOurs(benchmark::State& state, int32_t source_type, int request, boo
   const int32_t flags = CachedCpuFlags();
   const ToFloatRowFn to_float = PickToFloat(source_type, flags);
   const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, flags);
-  const S32ToS16RowFn both_steps = source_type == SAMPLE_S32 ? PickS32ToS16(flags) : nullptr;
+  const ToS16RowFn both_steps = PickToS16(source_type, flags);
   const size_t in_bytes = BytesOf(source_type);
   BufferSets sets(source_type, in_bytes * SAMPLES, 2 * SAMPLES, cold);
   std::vector<float> floats(static_cast<size_t>(request) * CHANNELS);
@@ -238,8 +238,8 @@ BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_SSE2, FloatToS32Row_SSE2, SAM
 BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_AVX2, FloatToS32Row_AVX2, SAMPLE_S32);
 BENCHMARK_CAPTURE(BM_AudioFromFloat, FloatToS32Row_3DNOW, FloatToS32Row_3DNOW, SAMPLE_S32);
 
-void BM_AudioS32ToS16(benchmark::State& state, S32ToS16RowFn kernel) {
-  BufferSets sets(SAMPLE_S32, 4 * SAMPLES, 2 * SAMPLES, false);
+void BM_AudioToS16(benchmark::State& state, ToS16RowFn kernel, int32_t source_type) {
+  BufferSets sets(source_type, BytesOf(source_type) * SAMPLES, 2 * SAMPLES, false);
   for (auto _ : state) {
     kernel(sets.In(), sets.Out(), SAMPLES);
     benchmark::ClobberMemory();
@@ -247,9 +247,15 @@ void BM_AudioS32ToS16(benchmark::State& state, S32ToS16RowFn kernel) {
   sets.Count(state);
 }
 
-BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_C, S32ToS16Row_C);
-BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_SSE2, S32ToS16Row_SSE2);
-BENCHMARK_CAPTURE(BM_AudioS32ToS16, S32ToS16Row_AVX2, S32ToS16Row_AVX2);
+BENCHMARK_CAPTURE(BM_AudioToS16, U8ToS16Row_C, U8ToS16Row_C, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToS16, U8ToS16Row_SSE2, U8ToS16Row_SSE2, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToS16, U8ToS16Row_AVX2, U8ToS16Row_AVX2, SAMPLE_U8);
+BENCHMARK_CAPTURE(BM_AudioToS16, S24ToS16Row_C, S24ToS16Row_C, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToS16, S24ToS16Row_SSE2, S24ToS16Row_SSE2, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToS16, S24ToS16Row_AVX2, S24ToS16Row_AVX2, SAMPLE_S24);
+BENCHMARK_CAPTURE(BM_AudioToS16, S32ToS16Row_C, S32ToS16Row_C, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToS16, S32ToS16Row_SSE2, S32ToS16Row_SSE2, SAMPLE_S32);
+BENCHMARK_CAPTURE(BM_AudioToS16, S32ToS16Row_AVX2, S32ToS16Row_AVX2, SAMPLE_S32);
 
 }  // namespace
 }  // namespace zf

@@ -130,14 +130,15 @@ TEST(SampleConverter, ConvertsEverySampleTypeInEveryForm) {
   }
 }
 
-// Five stereo frames of 24-bit -1280, or of 32-bit -5 x 2^16: a product of
-// -5.0 for a 16-bit target, -4 by the scalar rule and -5 by both group
-// rules. The 32-bit source takes the one-pass kernels where there are some.
+// Five stereo frames of 24-bit -1280, of 32-bit -5 x 2^16 or of 8-bit 123
+// (-5 x 256): a product of -5.0 or -1280.0 for a 16-bit target, which the
+// scalar rule ends one above and both group rules keep. The one-pass kernels
+// take these sources where the word has some.
 TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
   struct Case {
     int form;  // index into AUDIO_FORMS
     int offset;
-    int grouped;  // leading samples that come out -5
+    int grouped;  // leading samples that come out as the product
   };
   const Case cases[] = {
       {0, 0, 0},  // plain: all scalar
@@ -150,8 +151,10 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
   struct Source {
     int32_t type;
     std::vector<uint8_t> sample;
+    int16_t product;
   };
-  const Source sources[] = {{SAMPLE_S24, {0x00, 0xFB, 0xFF}}, {SAMPLE_S32, {0x00, 0x00, 0xFB, 0xFF}}};
+  const Source sources[] = {
+      {SAMPLE_S24, {0x00, 0xFB, 0xFF}, -5}, {SAMPLE_S32, {0x00, 0x00, 0xFB, 0xFF}, -5}, {SAMPLE_U8, {123}, -1280}};
   for (const Source& source : sources) {
     std::vector<uint8_t> samples;
     for (int i = 0; i < 10; ++i) samples.insert(samples.end(), source.sample.begin(), source.sample.end());
@@ -167,7 +170,7 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
       for (int i = 0; i < 10; ++i) {
         int16_t s;
         std::memcpy(&s, out + c.offset + 2 * i, 2);
-        EXPECT_EQ(s, i < c.grouped ? -5 : -4) << "sample " << i;
+        EXPECT_EQ(s, i < c.grouped ? source.product : source.product + 1) << "sample " << i;
       }
     }
   }
