@@ -25,6 +25,7 @@ extern "C" {
 #include "convert/kernels/yv12_to_yuy2.h"
 #include "framework/cpu_features.h"
 #include "framework/server_environment.h"
+#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -153,10 +154,11 @@ void Run(benchmark::State& state, int32_t pixel_type, const std::function<void(F
   CountPixels(state, pixel_type);
 }
 
-// One of our RGB row kernels over a whole frame, bottom-up as the filter
-// walks it: the SSE2 forms, which this machine's word does not reach when it
-// has AVX2.
-void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row) {
+// One of our RGB row kernels alone over a whole frame, bottom-up as the
+// filter walks it: the SSE2 forms, which the word does not reach on a
+// processor with AVX2, beside the AVX2 ones.
+void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row, bool needs_avx2) {
+  if (needs_avx2 && !HasAvx2()) return state.SkipWithError("this processor has no AVX2");
   Run(state, pixel_type, [row](Frames& f, Frames::Set& s) {
     for (int y = 0; y < f.height; ++y) {
       row(s.source.data() + static_cast<size_t>(f.height - 1 - y) * f.source_pitch,
@@ -167,7 +169,8 @@ void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row)
 
 // A planar row kernel over a whole frame, progressive (each chroma row near
 // for two lines, the next one far).
-void BM_PlanarRows(benchmark::State& state, Yv12ToYuy2BlendRowFn blend) {
+void BM_PlanarRows(benchmark::State& state, Yv12ToYuy2BlendRowFn blend, bool needs_avx2) {
+  if (needs_avx2 && !HasAvx2()) return state.SkipWithError("this processor has no AVX2");
   Run(state, PIXEL_I420, [blend](Frames& f, Frames::Set& s) {
     const int chroma_pitch = f.width / 2;
     const int last = f.height / 2 - 1;
@@ -271,12 +274,15 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 constexpr int32_t WORD_MMX = CPU_MMX;
 constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
-constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;  // with AVX2 where the processor has it
+// The whole word of an SSE2 processor: the AVX2 forms where the processor has
+// them, else SSE2.
+constexpr int32_t WORD_FULL = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
 
 BENCHMARK_CAPTURE(BM_Ours, rgb32_scalar, PIXEL_RGB32, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb32_mmx, PIXEL_RGB32, WORD_MMX, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, rgb32_sse2, PIXEL_RGB32, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb32_full, PIXEL_RGB32, WORD_FULL, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_avx2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb32, PIXEL_RGB32, AV_PIX_FMT_BGRA, SWS_POINT)->Apply(Sizes);
@@ -284,8 +290,9 @@ BENCHMARK_CAPTURE(BM_Memcpy, rgb32, PIXEL_RGB32)->Apply(Sizes);
 
 BENCHMARK_CAPTURE(BM_Ours, rgb24_scalar, PIXEL_RGB24, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb24_mmx, PIXEL_RGB24, WORD_MMX, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, rgb24_sse2, PIXEL_RGB24, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb24_full, PIXEL_RGB24, WORD_FULL, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_avx2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb24, PIXEL_RGB24, AV_PIX_FMT_BGR24, SWS_POINT)->Apply(Sizes);
@@ -294,9 +301,10 @@ BENCHMARK_CAPTURE(BM_Memcpy, rgb24, PIXEL_RGB24)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_plain, PIXEL_I420, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_mmx, PIXEL_I420, WORD_MMX, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_isse, PIXEL_I420, WORD_ISSE, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, i420_sse2, PIXEL_I420, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, i420_sse2_interlaced, PIXEL_I420, WORD_SSE2, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_PlanarRows, i420_sse2_rows, Yv12ToYuy2BlendFastRow_SSE2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_full, PIXEL_I420, WORD_FULL, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_full_interlaced, PIXEL_I420, WORD_FULL, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_PlanarRows, i420_sse2_rows, Yv12ToYuy2BlendFastRow_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_PlanarRows, i420_avx2_rows, Yv12ToYuy2BlendFastRow_AVX2, true)->Apply(Sizes);
 BENCHMARK(BM_I420_LibyuvTwoSteps)->Apply(Sizes);
 BENCHMARK(BM_I420_LibyuvRepeated)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, i420, PIXEL_I420, AV_PIX_FMT_YUV420P, SWS_BILINEAR)->Apply(Sizes);
