@@ -87,14 +87,14 @@ struct SourcePlane {
 
 class Yv12ToYuy2KernelTest : public ::testing::TestWithParam<KernelCase> {};
 
-// Group counts to twice the widest step (4 groups) plus one and frame
+// Group counts to twice the widest step (8 groups) plus one and frame
 // widths; heights 1 to 6 and 11; every destination misalignment; odd gaps
 // after the rows of every plane.
 TEST_P(Yv12ToYuy2KernelTest, FollowsItsRuleOnRandomPlanes) {
   const KernelCase& c = GetParam();
   if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
   const int heights[] = {1, 2, 3, 4, 5, 6, 11};
-  for (int groups : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 45, 90, 91}) {
+  for (int groups : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 45, 90, 91}) {
     for (int misalign = 0; misalign < 16; ++misalign) {
       const int height = heights[(groups + misalign) % 7];
       const int gap = 2 * (misalign % 4) + 1;
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Blend, Yv12ToYuy2KernelTest, ::testing::ValuesIn(BLEND_
 
 class Yv12ToYuy2BlendTest : public Yv12ToYuy2KernelTest {};
 
-// The documented pairs, on every chroma sample of a line of 7 groups (a
-// step of four, one of two and a single group in the widest kernels).
+// The documented pairs, on every chroma sample of a line of 15 groups (a
+// step of eight, one of two and a single group in the widest kernels).
 TEST_P(Yv12ToYuy2BlendTest, GivesTheDocumentedBlends) {
   const KernelCase& c = GetParam();
   if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
@@ -166,7 +166,7 @@ TEST_P(Yv12ToYuy2BlendTest, GivesTheDocumentedBlends) {
     int exact, fast;
   };
   const Example examples[] = {{255, 0, 191, 191}, {0, 2, 1, 0}, {0, 255, 64, 64}, {10, 13, 11, 11}};
-  constexpr int GROUPS = 7;
+  constexpr int GROUPS = 15;
   for (const Example& e : examples) {
     SCOPED_TRACE(::testing::Message() << "near " << e.near << ", far " << e.far);
     ExactSource y(8 * GROUPS, 3);
