@@ -1,8 +1,15 @@
 // Row copy and FastCopy with 8-byte MMX loads and integer-SSE stores
 // (movq / movntq), prefetch and store fence.
+//
+// CPU_ISSE is also set on 32-bit processors that have the MMX extensions but
+// no SSE registers, so there this file allows the compiler MMX and the MMX
+// extensions only: with SSE enabled it moves 8-byte units through the SSE
+// registers. (x86-64 always has them.)
+#if defined(__i386__)
+#pragma GCC target("no-sse,3dnowa")
+#endif
 
 #include <mmintrin.h>
-#include <xmmintrin.h>
 
 #include <cstring>
 
@@ -24,7 +31,9 @@ void Copy8(uint8_t* d, const uint8_t* s) {
 }
 
 struct IsseOps {
-  static void Stream8(uint8_t* d, const uint8_t* s) { _mm_stream_pi(reinterpret_cast<__m64*>(d), Load8(s)); }
+  static void Stream8(uint8_t* d, const uint8_t* s) {
+    __builtin_ia32_movntq(reinterpret_cast<unsigned long long*>(d), (unsigned long long)Load8(s));
+  }
   static void CopyBlock(uint8_t* d, const uint8_t* s) {
 #pragma GCC unroll 8
     for (int i = 0; i < 64; i += 8) Copy8(d + i, s + i);
@@ -33,10 +42,11 @@ struct IsseOps {
 #pragma GCC unroll 8
     for (int i = 0; i < 64; i += 8) Stream8(d + i, s + i);
   }
-  static void Prefetch(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_NTA); }
+  // Locality 0 is prefetchnta.
+  static void Prefetch(const uint8_t* p) { __builtin_prefetch(p, 0, 0); }
   static void FenceAndEmpty() {
     _mm_empty();
-    _mm_sfence();
+    __builtin_ia32_sfence();
   }
 };
 
