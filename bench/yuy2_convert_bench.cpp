@@ -24,22 +24,18 @@ extern "C" {
 #include "convert/kernels/rgb_to_yuy2.h"
 #include "convert/kernels/yv12_to_yuy2.h"
 #include "framework/cpu_features.h"
+#include "bench/frame_bench_support.h"
 #include "framework/server_environment.h"
 #include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
 
-constexpr size_t COLD_BYTES = size_t{256} << 20;
+using bench::SetCount;
+using bench::WordEnvironment;
 
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
-
-// Frame sets a run cycles through: one when hot, enough to fill COLD_BYTES
-// when cold.
-size_t SetCount(const benchmark::State& state, size_t bytes_per_set) {
-  return state.range(2) != 0 ? COLD_BYTES / bytes_per_set + 1 : 1;
-}
 
 void FillRandom(uint8_t* p, size_t n, uint32_t seed) {
   std::mt19937 gen(seed);
@@ -56,16 +52,6 @@ void CountPixels(benchmark::State& state, int32_t pixel_type) {
   state.SetItemsProcessed(pixels);
   state.SetBytesProcessed(pixels * (SourceBytesX2(pixel_type) + 4) / 2);
 }
-
-// The server environment with a chosen flag word.
-class WordEnvironment : public ServerEnvironment {
- public:
-  explicit WordEnvironment(int32_t word) : word(word) {}
-  int32_t CpuFlags() override { return word; }
-
- private:
-  int32_t word;
-};
 
 // A source that serves one frame of random content, laid out as the
 // environment lays frames out.

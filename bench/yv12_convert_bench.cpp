@@ -18,18 +18,14 @@ extern "C" {
 
 #include "convert/convert_to_yv12.h"
 #include "framework/cpu_features.h"
+#include "bench/frame_bench_support.h"
 #include "framework/server_environment.h"
 
 namespace zf {
 namespace {
 
-constexpr size_t COLD_BYTES = size_t{256} << 20;
-
-// Frame sets a run cycles through: one when hot, enough to fill COLD_BYTES
-// when cold.
-size_t SetCount(const benchmark::State& state, size_t bytes_per_set) {
-  return state.range(2) != 0 ? COLD_BYTES / bytes_per_set + 1 : 1;
-}
+using bench::SetCount;
+using bench::WordEnvironment;
 
 void FillRandom(std::vector<uint8_t>& bytes, uint32_t seed) {
   std::mt19937 gen(seed);
@@ -41,16 +37,6 @@ void CountPixels(benchmark::State& state, int64_t bytes_per_pixel_x2) {
   state.SetItemsProcessed(pixels);
   state.SetBytesProcessed(pixels * bytes_per_pixel_x2 / 2);
 }
-
-// The server environment with a chosen flag word.
-class WordEnvironment : public ServerEnvironment {
- public:
-  explicit WordEnvironment(int32_t word) : word(word) {}
-  int32_t CpuFlags() override { return word; }
-
- private:
-  int32_t word;
-};
 
 // A source that serves one frame of random content, laid out as the agent
 // source lays out its frames.
