@@ -1,8 +1,8 @@
 #include "agents/zfvorbis/media_backend.h"
 
 #include "agents/zfvorbis/file_backend.h"
-#include "agents/zfvorbis/pattern_backend.h"
-#include "agents/zfvorbis/pattern_path.h"
+#include "agents/zfvorbis/pattern/backend.h"
+#include "agents/zfvorbis/pattern/path.h"
 #include "platform/debug_output.h"
 
 namespace zf {

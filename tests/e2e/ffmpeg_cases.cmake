@@ -1,6 +1,6 @@
-# End-to-end runs of zfpipe over media files that ffmpeg makes and checks
-# (natively: the Windows agent serves patterns only).
-if(CMAKE_CROSSCOMPILING OR WIN32)
+# End-to-end runs of zfpipe over media files that ffmpeg makes and checks,
+# where the agent decodes media files (natively, for now).
+if(NOT ZF_WITH_FFMPEG OR CMAKE_CROSSCOMPILING)
   return()
 endif()
 find_program(ZF_FFMPEG ffmpeg)

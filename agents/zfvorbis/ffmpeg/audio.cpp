@@ -1,0 +1,198 @@
+#include "agents/zfvorbis/ffmpeg/audio.h"
+
+#include <algorithm>
+
+#include "agents/zfvorbis/ffmpeg/time.h"
+#include "platform/debug_output.h"
+
+namespace zf {
+namespace {
+
+// Audio frames decoded ahead of the one being converted.
+constexpr size_t DECODED_AHEAD = 16;
+
+}  // namespace
+
+AudioReader::AudioReader(int rate, int64_t origin, AVRational origin_base)
+    : rate(rate), origin(origin), origin_base(origin_base) {}
+
+AudioReader::~AudioReader() { av_channel_layout_uninit(&input_layout); }
+
+std::unique_ptr<AudioReader> AudioReader::Open(const std::string& path, int n, int rate, int64_t origin,
+                                               AVRational origin_base, std::string* why) {
+  std::unique_ptr<AudioReader> reader(new AudioReader(rate, origin, origin_base));
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_AUDIO, n, why);
+  if (!decoder) return nullptr;
+  reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
+  reader->frame.reset(av_frame_alloc());
+  if (!reader->frame) {
+    *why = "out of memory";
+    return nullptr;
+  }
+  reader->StartAtBeginning();
+  return reader;
+}
+
+void AudioReader::StartAtBeginning() {
+  placement = Placement::kExact;
+  input_next = 0;
+  queue.Restart(0);
+}
+
+int64_t AudioReader::OutputPosition(int64_t position) const {
+  if (input_rate == rate) return position;
+  return av_rescale_rnd(position, rate, input_rate, AV_ROUND_NEAR_INF);
+}
+
+bool AudioReader::FitResampler(const AVFrame* input) {
+  AVChannelLayout layout = {};
+  if (input->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    av_channel_layout_default(&layout, input->ch_layout.nb_channels);
+  } else if (av_channel_layout_copy(&layout, &input->ch_layout) < 0) {
+    return false;
+  }
+  if (resampler && input->format == input_format && input->sample_rate == input_rate &&
+      av_channel_layout_compare(&layout, &input_layout) == 0) {
+    av_channel_layout_uninit(&layout);
+    return true;
+  }
+  if (resampler) DrainResampler();
+  if (input_rate > 0 && input->sample_rate != input_rate) {
+    input_next = av_rescale_rnd(input_next, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
+  }
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  SwrContext* made = nullptr;
+  int result = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, rate, &layout,
+                                   static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
+  resampler.reset(made);
+  if (result >= 0) result = swr_init(made);
+  av_channel_layout_uninit(&input_layout);
+  input_layout = layout;
+  input_format = input->format;
+  input_rate = input->sample_rate;
+  if (result < 0) {
+    DebugOutput("zfVorbis: cannot convert %d-channel %s audio at %d Hz: %s\n", layout.nb_channels,
+                av_get_sample_fmt_name(static_cast<AVSampleFormat>(input->format)), input->sample_rate,
+                ErrorText(result).c_str());
+    resampler.reset();
+    return false;
+  }
+  return true;
+}
+
+void AudioReader::DrainResampler() {
+  if (!resampler) return;
+  if (input_rate != rate) {
+    const int room = swr_get_out_samples(resampler.get(), 0);
+    if (room > 0) {
+      auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
+      const int got = swr_convert(resampler.get(), &out, room, nullptr, 0);
+      if (got > 0) queue.Commit(got);
+    }
+  }
+  swr_init(resampler.get());
+}
+
+bool AudioReader::TakeFrame() {
+  AVFrame* input = frame.get();
+  if (!decoder->Next(input)) return false;
+  if (input->nb_samples <= 0) return true;
+  const int64_t stamp = input->best_effort_timestamp;
+  if (placement == Placement::kAnchor && stamp == AV_NOPTS_VALUE) return true;
+  if (!FitResampler(input)) return false;
+  const int64_t position =
+      stamp == AV_NOPTS_VALUE ? input_next : SamplesBetween(origin, origin_base, stamp, decoder->TimeBase(), input_rate);
+  skip = 0;
+  if (placement == Placement::kAnchor) {
+    input_next = position;
+    queue.Restart(OutputPosition(position));
+  } else {
+    const int64_t off = position - input_next;
+    const int64_t tolerance = std::max(1, input_rate / 1000);
+    if (placement == Placement::kExact || off > tolerance || off < -tolerance) {
+      if (off > 0) {
+        DrainResampler();
+        silence_due = std::max<int64_t>(0, OutputPosition(position) - queue.End());
+        input_next = position;
+      } else if (off < 0) {
+        if (-off >= input->nb_samples) return true;
+        skip = static_cast<int>(-off);
+      }
+    }
+  }
+  placement = Placement::kFollow;
+  frame_waiting = true;
+  return true;
+}
+
+void AudioReader::ConvertWaiting() {
+  frame_waiting = false;
+  const AVFrame* input = frame.get();
+  const auto format = static_cast<AVSampleFormat>(input->format);
+  const int channels = input->ch_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(format) != 0;
+  const size_t step = static_cast<size_t>(av_get_bytes_per_sample(format)) * (planar ? 1 : channels);
+  input_planes.resize(planar ? channels : 1);
+  for (size_t p = 0; p < input_planes.size(); ++p) input_planes[p] = input->extended_data[p] + skip * step;
+  const int count = input->nb_samples - skip;
+  const int room = swr_get_out_samples(resampler.get(), count);
+  if (room <= 0) return;
+  auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
+  const int got = swr_convert(resampler.get(), &out, room, input_planes.data(), count);
+  if (got > 0) queue.Commit(got);
+  input_next += count;
+}
+
+void AudioReader::Fill(int64_t keep_from, int64_t end) {
+  while (queue.End() < end) {
+    if (silence_due > 0) {
+      const int64_t frames = std::min(silence_due, end - queue.End());
+      queue.AppendSilence(frames, keep_from);
+      silence_due -= frames;
+    } else if (frame_waiting) {
+      ConvertWaiting();
+    } else if (ended) {
+      break;
+    } else if (!TakeFrame()) {
+      DrainResampler();
+      ended = true;
+    }
+    queue.DropBefore(keep_from);
+  }
+}
+
+void AudioReader::SeekTo(int64_t first) {
+  frame_waiting = false;
+  silence_due = 0;
+  ended = false;
+  if (resampler) swr_init(resampler.get());
+  const AVRational time_base = decoder->TimeBase();
+  const int64_t target = TimestampAfter(origin, origin_base, first, rate, time_base);
+  const int64_t beginning = TimestampAfter(origin, origin_base, 0, rate, time_base);
+  for (int64_t back = UnitsIn(1, time_base);; back *= 2) {
+    const int64_t start = target - back;
+    if (start <= beginning) {
+      if (decoder->Rewind()) {
+        StartAtBeginning();
+      } else {
+        ended = true;
+      }
+      return;
+    }
+    if (!decoder->SeekBefore(start)) continue;
+    placement = Placement::kAnchor;
+    bool more = true;
+    while (more && placement == Placement::kAnchor) more = TakeFrame();
+    if (placement != Placement::kAnchor && queue.Start() <= first) return;
+    frame_waiting = false;
+  }
+}
+
+void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+  if (first < queue.Start() || first > queue.End() + SEEK_AHEAD_SECONDS * rate) SeekTo(first);
+  Fill(first, first + frames);
+  queue.CopyOut(first, frames, samples);
+  queue.DropBefore(first + frames);
+}
+
+}  // namespace zf

@@ -1,0 +1,45 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_BACKEND_H_
+#define ZF_AGENTS_ZFVORBIS_FFMPEG_BACKEND_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "agents/zfvorbis/ffmpeg/audio.h"
+#include "agents/zfvorbis/ffmpeg/log.h"
+#include "agents/zfvorbis/ffmpeg/picture.h"
+#include "agents/zfvorbis/ffmpeg/subtitles.h"
+#include "agents/zfvorbis/ffmpeg/video.h"
+#include "agents/zfvorbis/media_backend.h"
+
+namespace zf {
+
+// A media file decoded by the FFmpeg libraries: the pictures of its first
+// video stream and the sound of the audio stream the open call selects
+// (`audio` counts the file's audio streams from 0; a file without any has
+// no sound), at the output rate. `subtitle` k from 1 burns the k-th
+// subtitle stream into the pictures; 0 burns none. Title and title set play
+// no part for a plain file.
+class FfmpegBackend : public MediaBackend {
+ public:
+  // Null, with the reason in `why`, when the file cannot be served as asked.
+  static std::unique_ptr<FfmpegBackend> Open(const std::string& path, const OpenRequest& request, std::string* why);
+
+  StreamFormat Format() const override { return format; }
+  bool ReadPicture(int64_t index, const PicturePlanes& planes) override;
+  void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
+
+ private:
+  FfmpegBackend() = default;
+
+  LibraryLogRoute log_route;  // first in, last out: it outlives every decoder
+  std::unique_ptr<VideoReader> video;
+  std::unique_ptr<PictureWriter> writer;
+  std::unique_ptr<SubtitleBurner> subtitles;
+  std::unique_ptr<AudioReader> audio;
+  StreamFormat format;
+};
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_BACKEND_H_

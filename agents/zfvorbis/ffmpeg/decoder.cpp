@@ -1,0 +1,115 @@
+#include "agents/zfvorbis/ffmpeg/decoder.h"
+
+#include "platform/debug_output.h"
+
+namespace zf {
+namespace {
+
+// Decoding errors in a row, at the end of a stream, after which the decoder
+// is taken to have nothing more.
+constexpr int MOST_ERRORS_WHILE_DRAINING = 64;
+
+}  // namespace
+
+CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
+  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!decoder) {
+    *why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+    return nullptr;
+  }
+  CodecHandle codec(avcodec_alloc_context3(decoder));
+  if (!codec) {
+    *why = "out of memory";
+    return nullptr;
+  }
+  int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
+  if (result >= 0) {
+    codec->pkt_timebase = stream->time_base;
+    codec->thread_count = 0;  // as many as the library chooses
+    // Decoders that add generated noise (AC-3) seed it from each frame, so
+    // a position reached by a seek sounds exactly as when played through.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "cons_noisegen", "1", 0);
+    result = avcodec_open2(codec.get(), decoder, &options);
+    av_dict_free(&options);
+  }
+  if (result < 0) {
+    *why = std::string("cannot open the ") + decoder->name + " decoder: " + ErrorText(result);
+    return nullptr;
+  }
+  return codec;
+}
+
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, AVMediaType type, int n,
+                                                   std::string* why) {
+  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
+  decoder->input = MediaInput::Open(path, why);
+  if (!decoder->input) return nullptr;
+  decoder->index = decoder->input->FindStream(type, n);
+  if (decoder->index < 0) {
+    const int count = decoder->input->CountStreams(type);
+    *why = "it has " + std::to_string(count) + " " + av_get_media_type_string(type) + " stream" +
+           (count == 1 ? "" : "s");
+    return nullptr;
+  }
+  decoder->input->Select(decoder->index);
+  decoder->codec = OpenCodec(decoder->Stream(), why);
+  decoder->packet.reset(av_packet_alloc());
+  if (!decoder->codec || !decoder->packet) {
+    if (decoder->codec) *why = "out of memory";
+    return nullptr;
+  }
+  return decoder;
+}
+
+bool StreamDecoder::Next(AVFrame* frame) {
+  int errors = 0;
+  for (;;) {
+    const int received = avcodec_receive_frame(codec.get(), frame);
+    if (received == 0) return true;
+    if (received == AVERROR_EOF) return false;
+    if (received != AVERROR(EAGAIN) && draining) {
+      // A frame that failed at the end: the next may still come.
+      if (++errors >= MOST_ERRORS_WHILE_DRAINING) return false;
+      continue;
+    }
+    if (draining) return false;
+    if (!packet_waiting) {
+      if (!input->ReadPacket(packet.get())) {
+        avcodec_send_packet(codec.get(), nullptr);
+        draining = true;
+        continue;
+      }
+    }
+    // The decoder refuses a packet while it still has frames to give; the
+    // packet then waits for the next round.
+    packet_waiting = avcodec_send_packet(codec.get(), packet.get()) == AVERROR(EAGAIN);
+    if (!packet_waiting) av_packet_unref(packet.get());
+  }
+}
+
+void StreamDecoder::Reset() {
+  avcodec_flush_buffers(codec.get());
+  av_packet_unref(packet.get());
+  packet_waiting = false;
+  draining = false;
+}
+
+bool StreamDecoder::SeekBefore(int64_t timestamp) {
+  Reset();
+  return input->SeekBefore(timestamp);
+}
+
+bool StreamDecoder::Rewind() {
+  Reset();
+  std::string why;
+  std::unique_ptr<MediaInput> reopened = input->Reopen(&why);
+  if (!reopened) {
+    DebugOutput("zfVorbis: cannot read the file from its beginning again: %s\n", why.c_str());
+    return false;
+  }
+  input = std::move(reopened);
+  return true;
+}
+
+}  // namespace zf

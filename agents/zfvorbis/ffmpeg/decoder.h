@@ -1,0 +1,61 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_DECODER_H_
+#define ZF_AGENTS_ZFVORBIS_FFMPEG_DECODER_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "agents/zfvorbis/ffmpeg/handles.h"
+#include "agents/zfvorbis/ffmpeg/input.h"
+
+namespace zf {
+
+// Opens the decoder for `stream`, decoding on as many threads as the
+// library finds useful. Null, with the reason in `why`, when there is no
+// decoder for it or it cannot be opened.
+CodecHandle OpenCodec(const AVStream* stream, std::string* why);
+
+// One stream of a media file, decoded frame by frame in presentation order.
+// Packets the decoder rejects are skipped, as a player skips them.
+class StreamDecoder {
+ public:
+  // Opens the n-th stream of `type` of `path` (as MediaInput::FindStream
+  // counts them) and its decoder. Null, with the reason in `why`, on
+  // failure.
+  static std::unique_ptr<StreamDecoder> Open(const std::string& path, AVMediaType type, int n, std::string* why);
+
+  const MediaInput& Input() const { return *input; }
+  const AVStream* Stream() const { return input->Context()->streams[index]; }
+  AVRational TimeBase() const { return Stream()->time_base; }
+
+  // Decodes the next frame into `frame` (which it unreferences first).
+  // False at the end of the stream.
+  bool Next(AVFrame* frame);
+
+  // Moves to a key frame at or before `timestamp` (in the stream's time
+  // base) and drops everything the decoder still held. False when the
+  // container cannot seek there.
+  bool SeekBefore(int64_t timestamp);
+
+  // Starts again at the beginning of the file, exactly as after Open: the
+  // file is opened anew, since a container's seek to its start can land
+  // elsewhere. False, with the reason on the debug output, when it cannot.
+  bool Rewind();
+
+ private:
+  StreamDecoder() = default;
+
+  // Drops the decoder's frames and the packet waiting for it.
+  void Reset();
+
+  int index = -1;
+  std::unique_ptr<MediaInput> input;
+  CodecHandle codec;
+  PacketHandle packet;
+  bool packet_waiting = false;  // `packet` holds data the decoder has not taken yet
+  bool draining = false;        // the end of the file has been passed to the decoder
+};
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_DECODER_H_

@@ -1,0 +1,103 @@
+#include "agents/zfvorbis/ffmpeg/video.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "agents/zfvorbis/ffmpeg/time.h"
+
+namespace zf {
+namespace {
+
+// Pictures decoded ahead of the one on screen.
+constexpr size_t DECODED_AHEAD = 6;
+
+}  // namespace
+
+std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps, std::string* why) {
+  std::unique_ptr<VideoReader> reader(new VideoReader);
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, why);
+  if (!decoder) return nullptr;
+  reader->rate = PictureRate(fps);
+  reader->current.frame.reset(av_frame_alloc());
+  reader->upcoming.frame.reset(av_frame_alloc());
+  if (!reader->current.frame || !reader->upcoming.frame) {
+    *why = "out of memory";
+    return nullptr;
+  }
+  const AVStream* stream = decoder->Stream();
+  const AVRational stream_rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+  if (stream_rate.num > 0 && stream_rate.den > 0) {
+    reader->interval = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(stream_rate), stream->time_base));
+  }
+  AVFrame* first = reader->upcoming.frame.get();
+  do {
+    if (!decoder->Next(first)) {
+      *why = "no picture of its video stream can be decoded";
+      return nullptr;
+    }
+  } while (first->best_effort_timestamp == AV_NOPTS_VALUE);
+  reader->origin = first->best_effort_timestamp;
+  reader->upcoming.valid = true;
+  reader->width = first->width & ~1;
+  reader->height = first->height & ~1;
+  if (reader->width < 2 || reader->height < 2) {
+    *why = "its pictures of " + std::to_string(first->width) + "x" + std::to_string(first->height) +
+           " are too small";
+    return nullptr;
+  }
+  reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
+  return reader;
+}
+
+bool VideoReader::DecodeUpcoming() {
+  AVFrame* frame = upcoming.frame.get();
+  if (!decoder->Next(frame)) return upcoming.valid = false;
+  const int64_t stamp = frame->best_effort_timestamp;
+  // A picture without a time stamp follows the one before it.
+  upcoming.time = stamp != AV_NOPTS_VALUE ? stamp - origin : current.time + interval;
+  return upcoming.valid = true;
+}
+
+int64_t VideoReader::EndOfCurrent() const {
+  const int64_t duration = current.frame->pkt_duration;
+  return current.time + (duration > 0 ? duration : interval);
+}
+
+bool VideoReader::SeekTo(int64_t latest) {
+  current.valid = false;
+  int64_t back = UnitsIn(1, TimeBase());
+  for (;; back *= 2) {
+    const int64_t start = latest - back;
+    const bool from_beginning = start <= 0;
+    if (from_beginning) {
+      if (!decoder->Rewind()) return upcoming.valid = false;
+    } else if (!decoder->SeekBefore(origin + start)) {
+      continue;
+    }
+    // Away from the beginning, decoding starts at a key frame with a time
+    // stamp: what comes before it was decoded without its references.
+    bool found = DecodeUpcoming();
+    while (found && !from_beginning &&
+           (!upcoming.frame->key_frame || upcoming.frame->best_effort_timestamp == AV_NOPTS_VALUE)) {
+      found = DecodeUpcoming();
+    }
+    if (from_beginning) return found;
+    if (found && upcoming.time <= latest) return true;
+  }
+}
+
+const AVFrame* VideoReader::PictureAt(int64_t index) {
+  const int64_t latest = LatestShownAt(index, rate, TimeBase());
+  const bool behind = current.valid ? latest < current.time : !upcoming.valid || latest < upcoming.time;
+  const bool far_ahead = upcoming.valid && latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase());
+  if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
+  while (upcoming.valid && upcoming.time <= latest) {
+    if (current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
+    std::swap(current, upcoming);
+    DecodeUpcoming();
+  }
+  if (!current.valid || (!upcoming.valid && latest >= EndOfCurrent())) return nullptr;
+  return current.frame.get();
+}
+
+}  // namespace zf

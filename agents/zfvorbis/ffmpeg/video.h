@@ -1,0 +1,77 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_VIDEO_H_
+#define ZF_AGENTS_ZFVORBIS_FFMPEG_VIDEO_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "agents/zfvorbis/ffmpeg/decode_ahead.h"
+#include "agents/zfvorbis/ffmpeg/handles.h"
+
+namespace zf {
+
+// The pictures of a file's first video stream at the output rate. Output
+// picture k is the decoded picture on screen k / rate seconds after the
+// file's first picture (see LatestShownAt), so a source at another rate, or
+// of variable rate, comes out with pictures repeated or dropped. Pictures
+// are found by decoding forward, or, for a jump back or far ahead, by an
+// exact seek: to a key frame well before the target, and further back while
+// the first picture found there is already past it.
+class VideoReader {
+ public:
+  // Opens the stream and decodes its first picture, which fixes the size
+  // and the origin of all positions. Null, with the reason in `why`, when
+  // the file has no video stream or no picture of it can be decoded.
+  static std::unique_ptr<VideoReader> Open(const std::string& path, int fps, std::string* why);
+
+  // The file's layout, until the first PictureAt.
+  const MediaInput& Input() const { return decoder->Input(); }
+
+  // The decoded size, without a last odd column or row.
+  int Width() const { return width; }
+  int Height() const { return height; }
+
+  // The first picture's time stamp and the stream's time base.
+  int64_t Origin() const { return origin; }
+  AVRational TimeBase() const { return decoder->TimeBase(); }
+
+  // The decoded picture on screen at output picture `index` (0 or more), or
+  // null past the end of the stream. It stays valid until the next call.
+  const AVFrame* PictureAt(int64_t index);
+
+  // The presentation time of the picture PictureAt returned, in time base
+  // units after the first picture.
+  int64_t PictureTime() const { return current.time; }
+
+ private:
+  struct Picture {
+    FrameHandle frame;
+    int64_t time = 0;  // presentation time after the first picture
+    bool valid = false;
+  };
+
+  VideoReader() = default;
+
+  // Decodes the next picture into `upcoming`; false at the end.
+  bool DecodeUpcoming();
+
+  // Moves the stream so that `upcoming` is the first picture at or before
+  // the time `latest`; false when the stream cannot be read there.
+  bool SeekTo(int64_t latest);
+
+  // When `current` leaves the screen.
+  int64_t EndOfCurrent() const;
+
+  std::unique_ptr<DecodeAhead> decoder;
+  AVRational rate = {1, 1};
+  int width = 0;
+  int height = 0;
+  int64_t origin = 0;
+  int64_t interval = 1;  // the last time seen between two pictures
+  Picture current;       // on screen at the last instant asked for
+  Picture upcoming;      // the next decoded picture
+};
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_VIDEO_H_

@@ -1,0 +1,32 @@
+#include "agents/zfvorbis/pattern/backend.h"
+
+#include "agents/zfvorbis/pattern/bars.h"
+#include "agents/zfvorbis/pattern/ramp.h"
+#include "platform/debug_output.h"
+
+namespace zf {
+
+PatternBackend::PatternBackend(const PatternOptions& options)
+    : format{options.width, options.height, options.audio_rate}, frames(options.frames) {}
+
+bool PatternBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
+  if (index < 0 || (frames >= 0 && index >= frames)) return false;
+  DrawPicture(index, planes);
+  return true;
+}
+
+std::unique_ptr<MediaBackend> OpenPatternBackend(const std::string& path, const OpenRequest& request) {
+  PatternOptions options;
+  std::string why;
+  if (!ParsePatternPath(path, request, &options, &why)) {
+    DebugOutput("zfVorbis: cannot serve \"%s\": %s\n", path.c_str(), why.c_str());
+    return nullptr;
+  }
+  if (options.name == "ramp") return std::make_unique<RampPattern>(options);
+  if (options.name == "bars") return std::make_unique<BarsPattern>(options);
+  DebugOutput("zfVorbis: cannot serve \"%s\": no pattern named \"%s\" (ramp or bars)\n", path.c_str(),
+              options.name.c_str());
+  return nullptr;
+}
+
+}  // namespace zf

@@ -1,0 +1,245 @@
+// Media files played through from the start: every picture and every
+// sample frame against ffmpeg's own decoding of the same file, at the
+// file's rate and at others, and the selection of the audio stream.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "agents/ffmpeg/fixture.h"
+#include "source/agent_api.h"
+
+namespace zf::test {
+namespace {
+
+struct PlaybackCase {
+  const char* name;
+  const char* file;
+  std::string make;      // ffmpeg arguments that make the file
+  int fps;               // the file's own rate
+  std::string decoding;  // options of ffmpeg's decoders for the reference
+};
+
+void PrintTo(const PlaybackCase& c, std::ostream* out) { *out << c.name; }
+
+class PlaybackTest : public MediaAgentTest, public ::testing::WithParamInterface<PlaybackCase> {};
+
+// The agent serves exactly the pictures ffmpeg decodes, the audio ffmpeg
+// decodes aligned by time stamp with the first picture (the file's streams
+// need not start together), and nothing after the last picture.
+TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
+  const PlaybackCase& c = GetParam();
+  const std::string file = media.Make(c.file, c.make);
+  const DecodedPictures want = media.Pictures(file, c.decoding);
+  const OpenedFormat format = OpenMedia(file, c.fps);
+  ASSERT_EQ(format.width, want.width & ~1);
+  ASSERT_EQ(format.height, want.height & ~1);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), want.Count());
+  for (size_t k = 0; k < played.pictures.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(k))) << k;
+
+  if (format.audio_rate == 0) return;
+  EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2),
+            FloorSample(static_cast<int64_t>(played.pictures.size()) * PICTURE_TICKS[c.fps], 48000));
+  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file, 48000, c.decoding), media.SoundLead(file), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlaybackTest,
+    ::testing::Values(
+        // DVD-like: MPEG-2 with B-frames and AC-3 in a program stream, whose
+        // sound starts before its first picture.
+        PlaybackCase{"ProgramStream", "ps.mpg",
+                     PATTERN + "720x576:rate=25" + TONES +
+                         " -t 3 -c:v mpeg2video -bf 2 -g 15 -b:v 3M -c:a ac3 -b:a 192k -f vob",
+                     2, "-cons_noisegen 1"},
+        PlaybackCase{"H264InMp4", "h264.mp4",
+                     PATTERN + "320x240:rate=25" + TONES + " -t 3 -c:v libx264 -preset veryfast -bf 3 -c:a aac", 2,
+                     ""},
+        // A transport stream starts its clock well after 0.
+        PlaybackCase{"TransportStream", "film.ts",
+                     PATTERN + "320x240:rate=30000/1001" + TONES + " -t 3 -c:v libx264 -preset veryfast -c:a mp2", 3,
+                     ""},
+        // 721 x 481 comes out as 720 x 480.
+        PlaybackCase{"OddSize", "odd.mkv",
+                     PATTERN + "722x482:rate=25 -vf scale=721:481,format=yuv420p -t 1 -c:v ffv1", 2, ""},
+        PlaybackCase{"TenBit", "ten.mp4",
+                     PATTERN + "320x240:rate=24 -t 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p10le", 1, ""},
+        PlaybackCase{"FourTwoTwo", "422.mpg", PATTERN + "320x240:rate=30 -t 1 -c:v mpeg2video -pix_fmt yuv422p", 4,
+                     ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RateCase {
+  int fps;
+  int64_t num;  // output pictures per second, as a fraction
+  int64_t den;
+};
+
+void PrintTo(const RateCase& c, std::ostream* out) { *out << "fps " << c.fps; }
+
+class RateConversionTest : public MediaAgentTest, public ::testing::WithParamInterface<RateCase> {};
+
+// A 25 per second file at another rate: output picture k is the source
+// picture on screen at k / rate seconds, repeated or dropped as needed,
+// until the last source picture has been on screen for its 1/25 s.
+TEST_P(RateConversionTest, ShowsThePictureOnScreenAtEachInstant) {
+  const RateCase& c = GetParam();
+  const std::string file = media.Make("film.mp4", PATTERN + "160x120:rate=25 -t 2 -c:v libx264 -preset veryfast");
+  const DecodedPictures want = media.Pictures(file);
+  const OpenedFormat format = OpenMedia(file, c.fps);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  int64_t expected = 0;
+  while (expected * c.den * 25 < want.Count() * c.num) ++expected;
+  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), expected);
+  for (int64_t k = 0; k < expected; ++k) {
+    ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(k * c.den * 25 / c.num))) << "picture " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RateConversionTest,
+                         ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1}),
+                         [](const auto& info) { return "Fps" + std::to_string(info.param.fps); });
+
+using VariableRateTest = MediaAgentTest;
+
+// Pictures at irregular times: each output picture is the one on screen at
+// its instant, and the sound, played through, stays on the reference's
+// samples to the end, so picture and sound keep in step.
+TEST_F(VariableRateTest, KeepsPicturesAndSoundInStep) {
+  const std::string file = media.Make(
+      "vfr.mkv", PATTERN + "160x120:rate=50" + TONES +
+                     " -t 4 -vf select='not(mod(n\\,3))+not(mod(n\\,7))' -fps_mode vfr -c:v libx264 -preset veryfast "
+                     "-c:a flac");
+  const DecodedPictures want = media.Pictures(file, "", "-fps_mode passthrough");
+  const std::vector<int64_t> stamps = media.PictureStamps(file);
+  ASSERT_EQ(static_cast<int64_t>(stamps.size()), want.Count());
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  // Matroska counts in milliseconds.
+  const std::vector<size_t> shown = PicturesOnScreen(stamps, 40);
+  ASSERT_EQ(played.pictures.size(), shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(shown[k]))) << k;
+  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file), media.SoundLead(file), 0));
+}
+
+struct ShiftCase {
+  const char* name;
+  const char* shift;  // what the sound's time stamps after 1 s move by
+  int64_t silence;    // sample frames of silence the agent puts in at 1 s
+  int64_t cut;        // sample frames it cuts there
+};
+
+void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
+
+class SoundShiftTest : public MediaAgentTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+// Sound whose time stamps jump 1 s in: forward, the gap is filled with
+// silence; back, the overlap is cut from what comes after it; the rest
+// follows on, sample for sample.
+TEST_P(SoundShiftTest, FillsGapsAndCutsOverlaps) {
+  const ShiftCase& c = GetParam();
+  const std::string file = media.Make(
+      "shifted.mkv", PATTERN + "160x120:rate=25" + TONES + ":nb_samples=4800 -t 3 -af \"asetpts='if(gte(T,1),PTS" +
+                         c.shift + "/TB,PTS)'\" -c:v libx264 -preset veryfast -c:a flac -frame_size 4800");
+  const std::vector<int16_t> want = media.Sound(file);
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  constexpr int64_t AT = 48000;
+  ASSERT_GT(played.sound.size(), 2 * static_cast<size_t>(AT + c.silence));
+  const auto at = played.sound.begin() + 2 * AT;
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(played.sound.begin(), at), want, 0, 0));
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(at, at + 2 * c.silence), {}, 0, 0)) << "the gap is silent";
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(at + 2 * c.silence, played.sound.end()), want, AT + c.cut, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, SoundShiftTest,
+                         ::testing::Values(ShiftCase{"Gap", "+0.5", 24000, 0}, ShiftCase{"Overlap", "-0.2", 0, 9600},
+                                           ShiftCase{"WithinAMillisecond", "+0.0008", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SizeChangeTest = MediaAgentTest;
+
+// Two transport streams of different picture sizes, one after the other in
+// one file: the smaller pictures after the change are scaled to the first
+// size, as ffmpeg scales them, never read past their own.
+TEST_F(SizeChangeTest, ScalesLaterPicturesToTheFirstSize) {
+  const std::string large = media.Make("large.ts", PATTERN + "640x480:rate=25 -t 1 -c:v libx264 -preset veryfast");
+  const std::string small = media.Make(
+      "small.ts", PATTERN + "320x240:rate=25 -t 1 -output_ts_offset 1.04 -c:v libx264 -preset veryfast");
+  const std::string file = media.Path("both.ts");
+  {
+    std::ofstream both(file, std::ios::binary);
+    both << std::ifstream(large, std::ios::binary).rdbuf() << std::ifstream(small, std::ios::binary).rdbuf();
+  }
+  const DecodedPictures want = media.Pictures(file, "", "-vf scale=640:480:flags=bicubic -fps_mode passthrough");
+  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(file), 90000 / 25);
+  const OpenedFormat format = OpenMedia(file, 2);
+  ASSERT_EQ(format.width, 640);
+  ASSERT_EQ(format.height, 480);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  ASSERT_EQ(played.pictures.size(), shown.size());
+  ASSERT_GT(shown.size(), 45u);
+  for (size_t k = 0; k < shown.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(shown[k]))) << k;
+}
+
+using AudioChoiceTest = MediaAgentTest;
+
+// `audio` counts the audio streams from 0; a stream the file does not have
+// is a failure, said on the debug output. A file without sound has no
+// audio rate.
+TEST_F(AudioChoiceTest, SelectsTheStreamByItsOrder) {
+  const std::string file =
+      media.Make("two.mkv", PATTERN + "160x120:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -f lavfi -i "
+                                      "sine=frequency=1000:sample_rate=48000 -map 0 -map 1 -map 2 -t 1 -c:v libx264 "
+                                      "-preset veryfast -c:a flac");
+  for (int audio : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "audio " << audio);
+    const OpenedFormat format = OpenMedia(file, 2, audio);
+    ASSERT_EQ(format.audio_rate, 48000);
+    v_vorbisfile_skip_func(0.0);
+    const Played played = PlayToEnd(format);
+    EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file, 48000, "", "-map 0:a:" + std::to_string(audio)), 0, 0));
+  }
+
+  for (int audio : {2, -1}) {
+    SCOPED_TRACE(::testing::Message() << "audio " << audio);
+    const OpenedFormat format = OpenMedia(file, 2, audio);
+    EXPECT_EQ(format.audio_rate, 48000) << "the proposed values stay";
+    EXPECT_EQ(Deliver().result, 0);
+    const auto text = settings.TakeDebugText();
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("no audio stream " + std::to_string(audio)), std::string::npos) << *text;
+  }
+
+  const std::string silent = media.Make("silent.mp4", PATTERN + "160x120:rate=25 -t 1 -c:v libx264 -preset veryfast");
+  const OpenedFormat format = OpenMedia(silent, 2);
+  EXPECT_EQ(format.audio_rate, 0);
+  EXPECT_EQ(Deliver().result, 1);
+}
+
+using ResampleTest = MediaAgentTest;
+
+// Sound at another rate than the one asked for, and in mono, comes out
+// resampled and on both channels, as ffmpeg resamples and mixes it.
+TEST_F(ResampleTest, ConvertsToTheRateAskedFor) {
+  const std::string file = media.Make(
+      "mono.mp4", PATTERN + "160x120:rate=25 -f lavfi -i aevalsrc='sin(2*PI*(300+200*t)*t)':s=44100 -t 2 -c:v "
+                            "libx264 -preset veryfast -c:a aac -ac 1");
+  for (int rate : {48000, 32000}) {
+    SCOPED_TRACE(::testing::Message() << "rate " << rate);
+    const OpenedFormat format = OpenMedia(file, 2, 0, 0, rate);
+    ASSERT_EQ(format.audio_rate, rate);
+    v_vorbisfile_skip_func(0.0);
+    const Played played = PlayToEnd(format);
+    EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file, rate), 0, 1));
+  }
+}
+
+}  // namespace
+}  // namespace zf::test

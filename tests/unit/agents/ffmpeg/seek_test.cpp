@@ -1,0 +1,79 @@
+// Seeks in media files: wherever the agent is moved, the next delivery is
+// exactly the picture and the sample frames at that position, as ffmpeg
+// decodes them playing the file through.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "agents/ffmpeg/fixture.h"
+#include "source/agent_api.h"
+
+namespace zf::test {
+namespace {
+
+constexpr int SEEKS = 100;
+
+struct SeekCase {
+  const char* name;
+  const char* file;
+  std::string make;
+  int fps;
+  std::string decoding;
+  // Steps of 16 bits a sample may be off: a decoder whose output depends on
+  // how far back it started (rounding in floating point, generated noise)
+  // is not exact after a seek.
+  int slack;
+};
+
+void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.name; }
+
+class SeekTest : public MediaAgentTest, public ::testing::WithParamInterface<SeekCase> {};
+
+// Random positions, forward and back, each followed by one delivery.
+TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
+  const SeekCase& c = GetParam();
+  const std::string file = media.Make(c.file, c.make);
+  const DecodedPictures pictures = media.Pictures(file, c.decoding);
+  const std::vector<int16_t> sound = media.Sound(file, 48000, c.decoding);
+  const int64_t lead = media.SoundLead(file);
+  const int64_t t = PICTURE_TICKS[c.fps];
+  const OpenedFormat format = OpenMedia(file, c.fps);
+  v_vorbisfile_skip_func(0.0);
+  std::mt19937 random(2024);
+  for (int i = 0; i < SEEKS; ++i) {
+    const int64_t j = random() % pictures.Count();
+    const int64_t ticks = j * t + random() % t;
+    SCOPED_TRACE(::testing::Message() << "seek " << i << " to picture " << j << " at " << ticks << " ticks");
+    v_vorbisfile_skip_func(static_cast<double>(ticks) / 1e7);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+    ASSERT_TRUE(SamePicture(picture, pictures.Even(j)));
+    ASSERT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
+                             lead + NearestSample(ticks, 48000), c.slack));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SeekTest,
+    ::testing::Values(
+        // A seek in a program stream can land after the position asked for.
+        // AC-3 noise is seeded from each frame.
+        SeekCase{"ProgramStream", "ps.mpg",
+                 PATTERN + "720x576:rate=25" + TONES + " -t 4 -c:v mpeg2video -bf 2 -g 40 -b:v 3M -c:a ac3 -f vob", 2,
+                 "-cons_noisegen 1", 0},
+        // AAC without noise substitution decodes the same from any start.
+        SeekCase{"H264InMp4", "h264.mp4",
+                 PATTERN + "320x240:rate=25" + TONES +
+                     " -t 4 -c:v libx264 -preset veryfast -bf 3 -g 30 -c:a aac -aac_pns 0",
+                 2, "", 0},
+        // MPEG audio is decoded in floating point.
+        SeekCase{"TransportStream", "film.ts",
+                 PATTERN + "320x240:rate=30000/1001" + TONES + " -t 4 -c:v libx264 -preset veryfast -g 45 -c:a mp2", 3,
+                 "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zf::test
