@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/intrusive_ref.h"
 #include "framework/stream_info.h"
 #include "framework/video_frame.h"
 
@@ -43,33 +44,7 @@ class Clip {
 };
 
 // A handle holding one counted reference to a clip, or nothing.
-class ClipRef {
- public:
-  ClipRef() = default;
-  explicit ClipRef(Clip* clip) : clip(clip) {
-    if (clip) clip->AddRef();
-  }
-  ClipRef(const ClipRef& other) : ClipRef(other.clip) {}
-  // Takes the new reference before it gives up the old one, so assigning a
-  // handle to itself is safe.
-  ClipRef& operator=(const ClipRef& other) {
-    Clip* incoming = other.clip;
-    if (incoming) incoming->AddRef();
-    if (clip) clip->Release();
-    clip = incoming;
-    return *this;
-  }
-  ~ClipRef() {
-    if (clip) clip->Release();
-  }
-
-  Clip* operator->() const { return clip; }
-  Clip* get() const { return clip; }
-  explicit operator bool() const { return clip != nullptr; }
-
- private:
-  Clip* clip = nullptr;
-};
+using ClipRef = IntrusiveRef<Clip>;
 
 }  // namespace zf
 

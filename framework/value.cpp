@@ -6,29 +6,23 @@ Value::Value(const Value* elements, int16_t count) : tag(TAG_ARRAY), count(count
 
 Value::Value(const char* text) : tag(TAG_STRING) { payload.text = text; }
 
-Value::Value(Clip* clip) : tag(TAG_CLIP) {
-  payload.clip = clip;
-  if (clip) clip->AddRef();
-}
+Value::Value(Clip* clip) : tag(TAG_CLIP) { payload.clip = HandOverRef<Clip>(nullptr, clip); }
 
 Value::Value(bool flag) : tag(TAG_BOOL) { payload.flag = flag ? 1 : 0; }
 
 Value::Value(const Value& other) : tag(other.tag), count(other.count), payload(other.payload) {
-  if (tag == TAG_CLIP && payload.clip) payload.clip->AddRef();
+  HandOverRef<Clip>(nullptr, HeldClip());
 }
 
 Value& Value::operator=(const Value& other) {
-  if (other.tag == TAG_CLIP && other.payload.clip) other.payload.clip->AddRef();
-  if (tag == TAG_CLIP && payload.clip) payload.clip->Release();
+  HandOverRef(HeldClip(), other.HeldClip());
   tag = other.tag;
   count = other.count;
   payload = other.payload;
   return *this;
 }
 
-Value::~Value() {
-  if (tag == TAG_CLIP && payload.clip) payload.clip->Release();
-}
+Value::~Value() { HandOverRef<Clip>(HeldClip(), nullptr); }
 
 const Value& Value::ElementAt(int32_t i) const {
   if (tag == TAG_ARRAY && i >= 0 && i < count) return payload.elements[i];

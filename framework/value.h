@@ -20,7 +20,7 @@ class Value {
   explicit Value(const ClipRef& clip) : Value(clip.get()) {}
   explicit Value(bool flag);
   Value(const Value& other);
-  // Takes the new reference before it gives up the old one.
+  // Takes the new reference before it gives up the old one, as ClipRef does.
   Value& operator=(const Value& other);
   ~Value();
 
@@ -39,6 +39,9 @@ class Value {
   static constexpr int16_t TAG_STRING = 's';
   static constexpr int16_t TAG_ARRAY = 'a';
   static constexpr int16_t TAG_BOOL = 'b';
+
+  // The clip this value holds a reference to; null for every other tag.
+  Clip* HeldClip() const { return tag == TAG_CLIP ? payload.clip : nullptr; }
 
   int16_t tag = TAG_VOID;
   int16_t count = 0;  // elements of an array value

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/intrusive_ref.h"
+
 namespace zf {
 
 // Plane selectors; every other value selects the luma plane.
@@ -50,33 +52,7 @@ struct VideoFrame {
 VideoFrame* CreateVideoFrame();
 
 // A handle holding one counted reference to a frame, or nothing.
-class FrameRef {
- public:
-  FrameRef() = default;
-  explicit FrameRef(VideoFrame* frame) : frame(frame) {
-    if (frame) frame->AddRef();
-  }
-  FrameRef(const FrameRef& other) : FrameRef(other.frame) {}
-  // Takes the new reference before it gives up the old one.
-  FrameRef& operator=(const FrameRef& other) {
-    VideoFrame* incoming = other.frame;
-    if (incoming) incoming->AddRef();
-    if (frame) frame->Release();
-    frame = incoming;
-    return *this;
-  }
-  ~FrameRef() {
-    if (frame) frame->Release();
-  }
-
-  VideoFrame* operator->() const { return frame; }
-  VideoFrame& operator*() const { return *frame; }
-  VideoFrame* get() const { return frame; }
-  explicit operator bool() const { return frame != nullptr; }
-
- private:
-  VideoFrame* frame = nullptr;
-};
+using FrameRef = IntrusiveRef<VideoFrame>;
 
 }  // namespace zf
 

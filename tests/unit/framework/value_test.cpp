@@ -74,7 +74,10 @@ TEST(Value, CopiesAndAssignmentsCountReferences) {
     c = Value();
     EXPECT_EQ(raw->AddRef(), 2);
     raw->Release();
+    a = a;  // the only holder: the clip survives
     EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(raw->AddRef(), 2);
+    raw->Release();
   }
   EXPECT_EQ(destroyed, 1);
 }
