@@ -17,8 +17,9 @@ class FrameEnvironment {
   virtual ~FrameEnvironment() = default;
   // The cached processor feature word (CPU_* bits).
   virtual int32_t CpuFlags() = 0;
-  // Formats a diagnostic and writes it to the debugger output; never fails.
-  virtual void Report(const char* format, ...) = 0;
+  // Formats a diagnostic and writes it to the debugger output (DebugOutput's
+  // rules); never fails.
+  virtual void Report(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
   // Copies `height` rows of `row_size` bytes; a negative height or row size
   // is reported and nothing is copied.
   virtual void CopyPlane(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch,

@@ -15,7 +15,7 @@ namespace zf {
 class ServerEnvironment : public FrameEnvironment {
  public:
   int32_t CpuFlags() override;
-  void Report(const char* format, ...) override;
+  void Report(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   void CopyPlane(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int32_t row_size,
                  int32_t height) override;
   void LayoutInterleaved(FrameRef frame, int32_t row_size, int32_t height, int32_t align) override;

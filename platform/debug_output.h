@@ -18,10 +18,12 @@ DebugSink SetDebugSink(DebugSink sink);
 
 // Formats `format` with `args` into a DEBUG_TEXT_BYTES buffer (the Windows
 // formatting rules on Windows, vsnprintf elsewhere) and hands it to the sink.
-void DebugOutputV(const char* format, va_list args);
+// The compiler checks every format against its arguments by the printf rules;
+// the Windows rules know no floating-point conversions, so none is used.
+void DebugOutputV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // The same with a variable argument list.
-void DebugOutput(const char* format, ...);
+void DebugOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace zf
 

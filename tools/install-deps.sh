@@ -13,6 +13,7 @@ PACKAGES=(
   wine wine32:i386
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev
+  locales-all
 )
 
 missing=()

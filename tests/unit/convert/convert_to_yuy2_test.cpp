@@ -221,7 +221,7 @@ TEST(ConvertToYuy2Filter, SelectsTheMatrixByNameIgnoringCase) {
 
 // Black, white, red and gray 216 through both paths, every matrix, both
 // pixel sizes; the fourth byte of 4-byte pixels is ignored.
-TEST(ConvertToYuy2Filter, ConvertsTheDocumentedColours) {
+TEST(ConvertToYuy2Filter, ConvertsBlackWhiteRedAndGrayByEveryMatrix) {
   struct Yuv {
     int y, u, v;
   };
@@ -359,7 +359,7 @@ int BlendModel(bool fast, int near, int far) {
   return ::testing::AssertionSuccess();
 }
 
-// Which chroma rows each line takes, for the documented heights and for
+// Which chroma rows each line takes, for the usual small heights and for
 // heights where the rules would reach past the chroma planes.
 TEST(ConvertToYuy2Planar, TakesTheChromaRowsOfEachLine) {
   struct Case {

@@ -249,7 +249,7 @@ FrameRef ConvertLines(const int (&chroma)[4], bool interlaced, int32_t word) {
   return CreateConvertToYV12(Value(args, 3), &env).GetClip()->FetchFrame(0, &env);
 }
 
-TEST(ConvertToYV12Examples, GiveTheDocumentedChroma) {
+TEST(ConvertToYV12Examples, KnownLinesGiveFixedChromaInEveryForm) {
   struct Example {
     int chroma[4];  // lines 0 to 3
     bool interlaced;

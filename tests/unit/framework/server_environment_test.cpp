@@ -214,8 +214,8 @@ TEST(ServerEnvironment, LayoutLargerThanTwoGigabytesIsAnError) {
 }
 
 // Outcome of a layout whose buffer cannot be grown: 0 when it raised and left
-// the frame exactly as it was.
-int FailedGrowthOutcome() {
+// the frame exactly as it was. (Unused where the sanitizer skips the test.)
+[[maybe_unused]] int FailedGrowthOutcome() {
   ServerEnvironment env;
   FrameRef frame(CreateVideoFrame());
   env.NewFrame(frame, Picture(PIXEL_YUY2, 64, 64), 16);

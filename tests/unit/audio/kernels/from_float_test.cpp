@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FromFloatCase{"S32_3DNOW", FloatToS32Row_3DNOW, &S32, ThreeDNowSplit, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// The documented results, by the product x times the scale, through the
+// Ties, clamping, infinities and NaN, by the product x times the scale, through the
 // kernel every form picks: eight samples into a 16-byte aligned buffer are
 // all grouped in the vector forms.
 struct FromFloatExample {
@@ -74,7 +74,7 @@ struct FromFloatExample {
   int64_t truncating;
 };
 
-TEST(FromFloatRow, DocumentedResultsInEveryForm) {
+TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
   const FromFloatExample examples[] = {
       {&S16, 2.5f, 3, 2, 2},
       {&S16, 2.4f, 2, 2, 2},

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToFloatCase{"S32_3DNOW", S32ToFloatRow_3DNOW, 4, ModelS32, ModelS32Truncated, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// The documented values, through the kernel every form picks, both as a
+// Full scale, silence and the smallest steps, through the kernel every form picks, both as a
 // lone sample and inside a group of four.
 struct ToFloatExample {
   int32_t sample_type;
@@ -76,7 +76,7 @@ struct ToFloatExample {
   float truncated;  // a grouped sample of the 3DNow! form
 };
 
-TEST(ToFloatRow, DocumentedValuesInEveryForm) {
+TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
   const ToFloatExample examples[] = {
       {SAMPLE_U8, {0x00}, -1.0f, -1.0f},
       {SAMPLE_U8, {0xFF}, 0.9921875f, 0.9921875f},

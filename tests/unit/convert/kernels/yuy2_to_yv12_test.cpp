@@ -177,9 +177,9 @@ TEST_P(Yuy2ToYv12ChromaTest, FollowsItsRuleOnRandomLines) {
   }
 }
 
-// The documented pairs, on every chroma sample of a line of 7 groups (a
+// Known pairs with fixed results, on every chroma sample of a line of 7 groups (a
 // step of four, one of two and a single group in the widest kernels).
-TEST_P(Yuy2ToYv12ChromaTest, GivesTheDocumentedResults) {
+TEST_P(Yuy2ToYv12ChromaTest, KnownPairsGiveFixedChromaOnEverySample) {
   const ChromaCase& c = GetParam();
   if (!RunsHere(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
   struct Example {

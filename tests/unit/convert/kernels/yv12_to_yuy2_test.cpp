@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Blend, Yv12ToYuy2KernelTest, ::testing::ValuesIn(BLEND_
 
 class Yv12ToYuy2BlendTest : public Yv12ToYuy2KernelTest {};
 
-// The documented pairs, on every chroma sample of a line of 15 groups (a
+// Known pairs with fixed blends, on every chroma sample of a line of 15 groups (a
 // step of eight, one of two and a single group in the widest kernels).
-TEST_P(Yv12ToYuy2BlendTest, GivesTheDocumentedBlends) {
+TEST_P(Yv12ToYuy2BlendTest, KnownPairsGiveFixedBlendsOnEverySample) {
   const KernelCase& c = GetParam();
   if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
   struct Example {
