@@ -18,8 +18,9 @@ DebugSink SetDebugSink(DebugSink sink);
 
 // Formats `format` with `args` into a DEBUG_TEXT_BYTES buffer (the Windows
 // formatting rules on Windows, vsnprintf elsewhere) and hands it to the sink.
-// The compiler checks every format against its arguments by the printf rules;
-// the Windows rules know no floating-point conversions, so none is used.
+// The compiler checks every format against its arguments by the printf rules.
+// The Windows rules are narrower (no floating-point conversions, for one), so
+// formats keep to texts, characters and int-sized integers.
 void DebugOutputV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // The same with a variable argument list.
