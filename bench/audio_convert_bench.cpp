@@ -103,9 +103,10 @@ constexpr int FRAME_REQUEST = 48000 / 25;
 // does that.
 void BM_AudioOurs(benchmark::State& state, int32_t source_type, int request, bool cold) {
   const int32_t flags = CachedCpuFlags();
-  const ToFloatRowFn to_float = PickToFloat(source_type, flags);
-  const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, flags);
-  const ToS16RowFn both_steps = PickToS16(source_type, flags);
+  const bool avx2 = CachedAvx2Allowed();
+  const ToFloatRowFn to_float = PickToFloat(source_type, flags, avx2);
+  const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, flags, avx2);
+  const ToS16RowFn both_steps = PickToS16(source_type, flags, avx2);
   const size_t in_bytes = BytesOf(source_type);
   BufferSets sets(source_type, in_bytes * SAMPLES, 2 * SAMPLES, cold);
   std::vector<float> floats(static_cast<size_t>(request) * CHANNELS);

@@ -75,7 +75,7 @@ class StillSource : public Clip {
 // Our filter over `pixel_type` frames, one filter (and so one output frame)
 // per frame set.
 void BM_Ours(benchmark::State& state, int32_t pixel_type, int32_t word, bool interlaced) {
-  WordEnvironment env(word);
+  WordEnvironment env(word, true);
   StreamInfo info{};
   info.width = Width(state);
   info.height = Height(state);

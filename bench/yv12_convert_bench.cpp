@@ -20,6 +20,7 @@ extern "C" {
 #include "framework/cpu_features.h"
 #include "bench/frame_bench_support.h"
 #include "framework/server_environment.h"
+#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -70,9 +71,10 @@ StreamInfo Picture(int32_t pixel_type, const benchmark::State& state) {
 }
 
 // Our chain from `pixel_type` to planar 4:2:0, one chain per frame set.
-void RunOurs(benchmark::State& state, int32_t pixel_type, int32_t word, bool interlaced,
+void RunOurs(benchmark::State& state, int32_t pixel_type, int32_t word, bool avx2, bool interlaced,
              int64_t bytes_per_pixel_x2) {
-  WordEnvironment env(word);
+  if (avx2 && !HasAvx2()) return state.SkipWithError("this processor has no AVX2");
+  WordEnvironment env(word, avx2);
   const StreamInfo info = Picture(pixel_type, state);
   const size_t sets = SetCount(state, static_cast<size_t>(info.width) * info.height * bytes_per_pixel_x2 / 2);
   std::vector<ClipRef> chains;
@@ -131,8 +133,8 @@ void RunPeer(benchmark::State& state, int source_bytes_per_pixel, Convert conver
   CountPixels(state, 2 * source_bytes_per_pixel + 3);
 }
 
-void BM_Yuy2ToYv12_Ours(benchmark::State& state, int32_t word, bool interlaced) {
-  RunOurs(state, PIXEL_YUY2, word, interlaced, 2 * 2 + 3);
+void BM_Yuy2ToYv12_Ours(benchmark::State& state, int32_t word, bool avx2, bool interlaced) {
+  RunOurs(state, PIXEL_YUY2, word, avx2, interlaced, 2 * 2 + 3);
 }
 
 void BM_Yuy2ToI420_Libyuv(benchmark::State& state) {
@@ -180,7 +182,7 @@ void BM_Yuy2ToYv12_Memcpy(benchmark::State& state) {
 
 void BM_RgbToYv12_Ours(benchmark::State& state, int32_t pixel_type) {
   const int bytes = pixel_type == PIXEL_RGB32 ? 4 : 3;
-  RunOurs(state, pixel_type, CachedCpuFlags(), false, 2 * bytes + 3);
+  RunOurs(state, pixel_type, CachedCpuFlags(), CachedAvx2Allowed(), false, 2 * bytes + 3);
 }
 
 void BM_Rgb32ToI420_Libyuv(benchmark::State& state) {
@@ -209,14 +211,16 @@ constexpr int32_t WORD_MMX = CPU_MMX;
 constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
 constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
 
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain, 0, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx, WORD_MMX, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse, WORD_ISSE, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain_interlaced, 0, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx_interlaced, WORD_MMX, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse_interlaced, WORD_ISSE, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2_interlaced, WORD_SSE2, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain, 0, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx, WORD_MMX, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse, WORD_ISSE, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2, WORD_SSE2, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, avx2, WORD_SSE2, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain_interlaced, 0, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx_interlaced, WORD_MMX, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse_interlaced, WORD_ISSE, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2_interlaced, WORD_SSE2, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, avx2_interlaced, WORD_SSE2, true, true)->Apply(Sizes);
 BENCHMARK(BM_Yuy2ToI420_Libyuv)->Apply(Sizes);
 BENCHMARK(BM_Yuy2ToI420_Swscale)->Apply(Sizes);
 BENCHMARK(BM_Yuy2ToYv12_Memcpy)->Apply(Sizes);

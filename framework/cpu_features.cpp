@@ -28,6 +28,8 @@ enum Register { EAX, EBX, ECX, EDX };
 // one at a time; relaxed atomics keep the race checkers quiet.
 std::atomic<bool> cpu_flags_known{false};
 std::atomic<int32_t> cpu_flags{0};
+// Set by a test that forbids AVX2; clear at load, so the detection decides.
+std::atomic<bool> avx2_forbidden{false};
 
 }  // namespace
 
@@ -43,6 +45,10 @@ void SetCachedCpuFlags(int32_t flags) {
   cpu_flags_known.store(true, std::memory_order_relaxed);
   cpu_flags.store(flags, std::memory_order_relaxed);
 }
+
+bool CachedAvx2Allowed() { return !avx2_forbidden.load(std::memory_order_relaxed) && HasAvx2(); }
+
+void SetCachedAvx2Allowed(bool allowed) { avx2_forbidden.store(!allowed, std::memory_order_relaxed); }
 
 int32_t DetectCpu() {
   if (!CpuIdAvailable()) return 0;

@@ -23,6 +23,16 @@ int32_t CachedCpuFlags();
 // test chooses the kernels CopyRows and the filters take.
 void SetCachedCpuFlags(int32_t flags);
 
+// Whether the kernel rows the word selects may use AVX2 instructions, which
+// have no bit in the word and give the same bytes faster: the platform's
+// detection (HasAvx2()) unless a test forbade them. Cached beside the word.
+bool CachedAvx2Allowed();
+
+// Forbids AVX2 instructions (false), so that a test chooses the rows a
+// processor without them runs, or allows them again (true), which takes
+// effect only where the processor has them.
+void SetCachedAvx2Allowed(bool allowed);
+
 // The flag word of the running processor: 0 without the identification
 // instruction, 3 when it reports no leaf beyond 0.
 int32_t DetectCpu();

@@ -3,7 +3,6 @@
 #include "audio/kernels/sample_type_table.h"
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -18,13 +17,14 @@ constexpr FromFloatKernels SSE2_ON_AVX2 = {FloatToU8Row_C, FloatToS16Row_AVX2, F
 constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, FloatToS24Row_C, FloatToS32Row_3DNOW};
 #endif
 
-const FromFloatKernels& PickForm(int32_t cpu_flags) {
+const FromFloatKernels& PickForm(int32_t cpu_flags, bool avx2) {
 #if ZF_ARCH_X86
   if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
-  if (cpu_flags & CPU_SSE2) return HasAvx2() ? SSE2_ON_AVX2 : SSE2;
+  if (cpu_flags & CPU_SSE2) return avx2 ? SSE2_ON_AVX2 : SSE2;
   if (cpu_flags & CPU_SSE) return SSE;
 #endif
   static_cast<void>(cpu_flags);
+  static_cast<void>(avx2);
   return PLAIN;
 }
 
@@ -40,8 +40,8 @@ GroupSpan Sse2GroupSpan(const uint8_t* dst, int32_t sample_bytes, int32_t n) {
   return {head, head + (n - head) / 8 * 8};
 }
 
-FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags) {
-  return PickForm(cpu_flags).For(sample_type, nullptr);
+FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags, bool avx2) {
+  return PickForm(cpu_flags, avx2).For(sample_type, nullptr);
 }
 
 }  // namespace zf

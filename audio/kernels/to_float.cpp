@@ -3,7 +3,6 @@
 #include "audio/kernels/sample_type_table.h"
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -18,22 +17,23 @@ constexpr ToFloatKernels SSE_ON_AVX2 = {U8ToFloatRow_AVX2, S16ToFloatRow_AVX2, S
 constexpr ToFloatKernels THREE_D_NOW = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow_C, S32ToFloatRow_3DNOW};
 #endif
 
-const ToFloatKernels& PickForm(int32_t cpu_flags) {
+const ToFloatKernels& PickForm(int32_t cpu_flags, bool avx2) {
 #if ZF_ARCH_X86
   if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
   if (cpu_flags & CPU_SSE) {
     if (!(cpu_flags & CPU_SSE2)) return SSE;
-    return HasAvx2() ? SSE_ON_AVX2 : SSE_ON_SSE2;
+    return avx2 ? SSE_ON_AVX2 : SSE_ON_SSE2;
   }
 #endif
   static_cast<void>(cpu_flags);
+  static_cast<void>(avx2);
   return PLAIN;
 }
 
 }  // namespace
 
-ToFloatRowFn PickToFloat(int32_t sample_type, int32_t cpu_flags) {
-  return PickForm(cpu_flags).For(sample_type, SilenceToFloatRow_C);
+ToFloatRowFn PickToFloat(int32_t sample_type, int32_t cpu_flags, bool avx2) {
+  return PickForm(cpu_flags, avx2).For(sample_type, SilenceToFloatRow_C);
 }
 
 }  // namespace zf

@@ -19,8 +19,10 @@ using ToS16RowFn = void (*)(const uint8_t* src, uint8_t* dst_s16, int32_t n);
 // The one-pass kernel for a source of `sample_type` (SAMPLE_U8, SAMPLE_S24 or
 // SAMPLE_S32) when the word picks the plain or the SSE2 from-float form
 // (CPU_SSE2, or none of CPU_SSE, CPU_SSE2 and CPU_3DNOW_EXT); null for other
-// words and codes, whose conversions take their two steps.
-ToS16RowFn PickToS16(int32_t sample_type, int32_t cpu_flags);
+// words and codes, whose conversions take their two steps. With CPU_SSE2,
+// `avx2` (true only where the processor has AVX2) picks AVX2 instructions
+// for the same bytes.
+ToS16RowFn PickToS16(int32_t sample_type, int32_t cpu_flags, bool avx2);
 
 // Both steps in their plain forms: the scalar rule for every sample.
 void U8ToS16Row_C(const uint8_t* src_u8, uint8_t* dst_s16, int32_t n);

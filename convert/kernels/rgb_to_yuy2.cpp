@@ -2,7 +2,6 @@
 
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -14,16 +13,17 @@ constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2
 
 }  // namespace
 
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags) {
+const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2) {
 #if ZF_ARCH_X86
   // CPU_MMX changes the bytes (the vector form's coefficients); the other
   // bits only choose the instructions.
   if (cpu_flags & CPU_MMX) {
-    if (cpu_flags & CPU_SSE2) return HasAvx2() ? VECTOR_AVX2 : VECTOR_SSE2;
+    if (cpu_flags & CPU_SSE2) return avx2 ? VECTOR_AVX2 : VECTOR_SSE2;
     return VECTOR_MMX;
   }
 #else
   (void)cpu_flags;
+  (void)avx2;
 #endif
   return SCALAR;
 }

@@ -31,10 +31,10 @@ struct RgbToYuy2Kernels {
   RgbToYuy2RowFn rgb32;
 };
 
-// The scalar form without CPU_MMX, the vector form with it. CPU_SSE2 (and
-// AVX2 found by its own detection, used when the word has CPU_SSE2) only
-// pick faster instructions for the vector form's bytes.
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags);
+// The scalar form without CPU_MMX, the vector form with it. CPU_SSE2, and
+// `avx2` with it (AVX2 instructions allowed; true only where the processor
+// has them), only pick faster instructions for the vector form's bytes.
+const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2);
 
 struct VectorMatrix {
   int16_t kr;
@@ -63,7 +63,7 @@ void Rgb32ToYuy2VectorRow_MMX(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pai
 void Rgb24ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb32ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 
-// AVX2 forms: call them only when HasAvx2().
+// AVX2 forms: call them only where the processor has AVX2 (HasAvx2()).
 void Rgb24ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 

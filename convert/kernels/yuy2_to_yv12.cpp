@@ -2,7 +2,6 @@
 
 #include "framework/cpu_features.h"
 #include "platform/arch.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
@@ -17,17 +16,18 @@ constexpr Yuy2ToYv12Kernels WITH_AVX2_ISSE = {Yuy2LumaRow_AVX2, AverageUpRow_AVX
 
 }  // namespace
 
-const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags) {
+const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags, bool avx2) {
 #if ZF_ARCH_X86
   // CPU_ISSE changes the bytes of the blend (BlendFast); the other bits, and
   // AVX2 within what CPU_SSE2 selected, only choose the instructions.
   const bool fast_blend = (cpu_flags & CPU_ISSE) != 0;
-  if ((cpu_flags & CPU_SSE2) && HasAvx2()) return fast_blend ? WITH_AVX2_ISSE : WITH_AVX2;
+  if ((cpu_flags & CPU_SSE2) && avx2) return fast_blend ? WITH_AVX2_ISSE : WITH_AVX2;
   if (cpu_flags & CPU_SSE2) return fast_blend ? WITH_SSE2_ISSE : WITH_SSE2;
   if (fast_blend) return WITH_ISSE;
   if (cpu_flags & CPU_MMX) return WITH_MMX;
 #else
   (void)cpu_flags;
+  (void)avx2;
 #endif
   return PLAIN;
 }

@@ -27,10 +27,12 @@ struct Yuy2ToYv12Kernels {
   ChromaRowFn blend;    // interlaced: BlendExact, or BlendFast with CPU_ISSE
 };
 
-// The kernels for a flag word; the same word gives the same table. CPU_ISSE
-// selects BlendFast, without it BlendExact; every other bit (and AVX2 found
-// by its own detection) only picks faster instructions for the same bytes.
-const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags);
+// The kernels for a flag word; the same arguments give the same table.
+// CPU_ISSE selects BlendFast, without it BlendExact; every other bit only
+// picks faster instructions for the same bytes, and so does `avx2` (AVX2
+// instructions may serve the rows CPU_SSE2 selects; pass true only where the
+// processor has them, as CachedAvx2Allowed() says).
+const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags, bool avx2);
 
 // The rules, per byte:
 //   AverageUp(a, b)        = (a + b + 1) >> 1
@@ -64,7 +66,7 @@ void BlendExactRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8
 void BlendFastRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups);
 
-// With CPU_SSE2 in the word and AVX2 present (platform HasAvx2()): the same
+// With CPU_SSE2 in the word and AVX2 allowed: the same
 // bytes as the SSE2 kernels, four groups a step.
 void Yuy2LumaRow_AVX2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
 void AverageUpRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,

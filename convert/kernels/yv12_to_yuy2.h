@@ -28,11 +28,12 @@ struct Yv12ToYuy2Kernels {
   Yv12ToYuy2BlendRowFn blend;  // BlendExact, or BlendFast with CPU_ISSE
 };
 
-// The kernels for a flag word; the same word gives the same table. CPU_ISSE
-// selects BlendFast, without it BlendExact; the other bits (and AVX2 found by
-// its own detection, used when the word has CPU_SSE2) only pick faster
-// instructions for the same bytes.
-const Yv12ToYuy2Kernels& PickYv12ToYuy2(int32_t cpu_flags);
+// The kernels for a flag word; the same arguments give the same table.
+// CPU_ISSE selects BlendFast, without it BlendExact; the other bits only pick
+// faster instructions for the same bytes, and so does `avx2` (AVX2
+// instructions may serve the rows CPU_SSE2 selects; true only where the
+// processor has them).
+const Yv12ToYuy2Kernels& PickYv12ToYuy2(int32_t cpu_flags, bool avx2);
 
 // The blend rules, per byte:
 //   AverageUp(a, b)       = (a + b + 1) >> 1
@@ -59,7 +60,7 @@ void Yv12ToYuy2Row_SSE2(const uint8_t* src_y, const uint8_t* src_u, const uint8_
 void Yv12ToYuy2BlendFastRow_SSE2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
                                  const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
 
-// AVX2 forms: call them only when HasAvx2().
+// AVX2 forms: call them only where the processor has AVX2 (HasAvx2()).
 void Yv12ToYuy2Row_AVX2(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
                         int groups);
 void Yv12ToYuy2BlendFastRow_AVX2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,

@@ -1,26 +1,78 @@
 #ifndef ZF_TESTS_UNIT_KERNEL_CHECK_H_
 #define ZF_TESTS_UNIT_KERNEL_CHECK_H_
 
-// The shared harness of the kernel and plane-copy tests: destinations fenced
-// by guard bytes, sources sized exactly to what a kernel may read, and
-// seeded random content.
+// The shared vocabulary of the kernel, walker and plane-copy tests: what a
+// kernel row needs of the processor and the one way to skip it, seeded
+// random content whose seed a failure names, destinations fenced by guard
+// bytes, and sources sized exactly to what a kernel may read.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "framework/cpu_features.h"
+#include "platform/cpu_id.h"
 
 namespace zf::test {
 
+// A bit outside the flag word for AVX2, which has a detection of its own: in
+// what a kernel needs, its instructions are AVX2; in a word a test forces
+// (ForcedEnvironment), the rows CPU_SSE2 selects may use AVX2.
+inline constexpr int32_t WITH_AVX2 = 1 << 30;
+
+// The bits of a word or a need that stand for instructions. The 3DNow! forms
+// are written with MMX or plain instructions, and CPU_SSE3 selects nothing.
+inline constexpr int32_t INSTRUCTION_BITS = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | WITH_AVX2;
+
+// True when this processor runs every instruction that `needs` (what a
+// kernel needs, or a forced word) stands for.
+inline bool RunsHere(int32_t needs) {
+  static const int32_t present = DetectCpu() | (HasAvx2() ? WITH_AVX2 : 0);
+  return (present & needs & INSTRUCTION_BITS) == (needs & INSTRUCTION_BITS);
+}
+
+// The flag word and the AVX2 allowance of a test's word, as the pickers take
+// them.
+inline int32_t FlagsOf(int32_t word) { return word & ~WITH_AVX2; }
+inline bool Avx2Of(int32_t word) { return (word & WITH_AVX2) != 0; }
+
+// The one message of a row skipped because this processor cannot run it.
+inline std::string CannotRunHere(const std::string& name) { return name + " cannot run on this processor"; }
+
+// Ends the running test as skipped when this processor cannot run `needs`.
+#define ZF_SKIP_UNLESS_RUNS_HERE(name, needs) \
+  if (!::zf::test::RunsHere(needs)) GTEST_SKIP() << ::zf::test::CannotRunHere(name)
+
+// The seed every random case adds to its own: ZF_KERNEL_SEED when set (a
+// decimal number), else 0. A failing case names it, so that the same run
+// repeats with it, and other seeds try other content.
+inline uint32_t KernelSeed() {
+  static const uint32_t seed = [] {
+    const char* text = std::getenv("ZF_KERNEL_SEED");
+    return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0u;
+  }();
+  return seed;
+}
+
+// "ZF_KERNEL_SEED=<seed>", for the trace of a random case.
+inline std::string SeedNote() { return "ZF_KERNEL_SEED=" + std::to_string(KernelSeed()); }
+
 inline constexpr uint8_t GUARD_BYTE = 0xA5;
 
-// Fills n bytes from `seed`; the same seed gives the same bytes everywhere.
+// The random generator of a case's `seed` under KernelSeed(); the same seeds
+// give the same numbers everywhere.
+inline std::mt19937 RandomBits(uint32_t seed) { return std::mt19937(seed + KernelSeed()); }
+
+// Fills n bytes from RandomBits(seed).
 inline void FillRandom(uint8_t* p, size_t n, uint32_t seed) {
-  std::mt19937 gen(seed);
+  std::mt19937 gen = RandomBits(seed);
   for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(gen() >> 24);
 }
 

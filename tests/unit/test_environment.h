@@ -9,22 +9,31 @@
 
 #include "framework/cpu_features.h"
 #include "framework/server_environment.h"
+#include "kernel_check.h"
 #include "platform/debug_output.h"
 
 namespace zf::test {
 
-// The server environment with the flag word forced: CpuFlags() returns
-// `flags` and forces the same word into the cache CopyRows reads.
+// The server environment with the kernel rows forced: CpuFlags() returns
+// the flag word of `word` and forces it into the cache CopyRows reads, and
+// AVX2 instructions are allowed only when `word` has WITH_AVX2 (and the
+// processor has them), so that a word with CPU_SSE2 alone runs the SSE2 rows.
 class ForcedEnvironment : public ServerEnvironment {
  public:
-  explicit ForcedEnvironment(int32_t flags) : flags(flags) { SetCachedCpuFlags(flags); }
+  explicit ForcedEnvironment(int32_t word) : flags(word & ~WITH_AVX2), avx2((word & WITH_AVX2) != 0) { Force(); }
   int32_t CpuFlags() override {
-    SetCachedCpuFlags(flags);
+    Force();
     return flags;
   }
 
  private:
+  void Force() const {
+    SetCachedCpuFlags(flags);
+    SetCachedAvx2Allowed(avx2);
+  }
+
   int32_t flags;
+  bool avx2;
 };
 
 // Collects every diagnostic written while it lives; restores the previous

@@ -20,7 +20,7 @@ namespace {
 using test::AUDIO_FORMS;
 using test::FakeAudioClip;
 using test::ForcedEnvironment;
-using test::ProcessorHas;
+using test::RunsHere;
 
 template <typename T>
 std::vector<uint8_t> BytesOf(const std::vector<T>& values) {
@@ -108,7 +108,7 @@ TEST(SampleConverter, ConvertsEverySampleTypeInEveryForm) {
       {"unknown target", SAMPLE_S16, 0, {0x00, 0x40}, 32, {untouched, untouched}},
   };
   for (const auto& form : AUDIO_FORMS) {
-    if (!ProcessorHas(form.needs)) continue;
+    if (!RunsHere(form.needs)) continue;
     ForcedEnvironment env(form.word);
     for (const Conversion& c : conversions) {
       SCOPED_TRACE(::testing::Message() << form.name << ": " << c.what);
@@ -130,10 +130,11 @@ TEST(SampleConverter, ConvertsEverySampleTypeInEveryForm) {
   }
 }
 
-// Five stereo frames of 24-bit -1280, of 32-bit -5 x 2^16 or of 8-bit 123
-// (-5 x 256): a product of -5.0 or -1280.0 for a 16-bit target, which the
-// scalar rule ends one above and both group rules keep. The one-pass kernels
-// take these sources where the word has some.
+// Five stereo frames of 24-bit -1280, of 32-bit -5 x 2^16, of 8-bit 123
+// (-5 x 256) or of float -0.0390625: a product of -5.0 or -1280.0 for a
+// 16-bit target, which the scalar rule ends one above and both group rules
+// keep. The one-pass kernels take the integer sources where the word has
+// some; the float source takes the from-float step alone.
 TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
   struct Case {
     int form;  // index into AUDIO_FORMS
@@ -147,6 +148,9 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
       {2, 2, 0},  // SSE2, 7 samples before the boundary: 3 left, no group
       {2, 1, 8},  // SSE2, odd address: as SSE
       {3, 6, 8},  // 3DNow!: truncating groups, at any address
+      {4, 0, 8},  // SSE2 in AVX2 instructions: the same splits
+      {4, 2, 0},
+      {4, 1, 8},
   };
   struct Source {
     int32_t type;
@@ -154,13 +158,14 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
     int16_t product;
   };
   const Source sources[] = {
-      {SAMPLE_S24, {0x00, 0xFB, 0xFF}, -5}, {SAMPLE_S32, {0x00, 0x00, 0xFB, 0xFF}, -5}, {SAMPLE_U8, {123}, -1280}};
+      {SAMPLE_S24, {0x00, 0xFB, 0xFF}, -5}, {SAMPLE_S32, {0x00, 0x00, 0xFB, 0xFF}, -5}, {SAMPLE_U8, {123}, -1280},
+      {SAMPLE_F32, {0x00, 0x00, 0x20, 0xBD}, -1280}};
   for (const Source& source : sources) {
     std::vector<uint8_t> samples;
     for (int i = 0; i < 10; ++i) samples.insert(samples.end(), source.sample.begin(), source.sample.end());
     for (const Case& c : cases) {
       const auto& form = AUDIO_FORMS[c.form];
-      if (!ProcessorHas(form.needs)) continue;
+      if (!RunsHere(form.needs)) continue;
       SCOPED_TRACE(::testing::Message() << "type " << source.type << ", " << form.name << ", offset " << c.offset);
       ForcedEnvironment env(form.word);
       const ClipRef converter =
@@ -181,7 +186,7 @@ TEST(SampleConverter, FromFloatFormFollowsTheWordAndTheOutputAddress) {
 TEST(SampleConverter, ToFloatFormFollowsTheWord) {
   const std::vector<int32_t> top(6, INT32_MAX);
   for (const auto& form : AUDIO_FORMS) {
-    if (!ProcessorHas(form.needs)) continue;
+    if (!RunsHere(form.needs)) continue;
     SCOPED_TRACE(form.name);
     ForcedEnvironment env(form.word);
     const ClipRef converter =

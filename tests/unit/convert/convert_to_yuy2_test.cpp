@@ -30,7 +30,9 @@ using test::RgbForm;
 constexpr int32_t WORD_PLAIN = 0;
 constexpr int32_t WORD_MMX = CPU_MMX;
 constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
-// This processor's own word: the fastest instructions of every form.
+constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
+constexpr int32_t WORD_AVX2 = WORD_SSE2 | test::WITH_AVX2;
+// This processor's own word.
 const int32_t WORD_HERE = DetectCpu();
 
 constexpr uint8_t GUARD = test::GUARD_BYTE;
@@ -244,7 +246,8 @@ TEST(ConvertToYuy2Filter, ConvertsBlackWhiteRedAndGrayByEveryMatrix) {
   constexpr int32_t HEIGHT = 3;
   for (const Case& c : cases) {
     for (int32_t pixel_type : {PIXEL_RGB24, PIXEL_RGB32}) {
-      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_HERE}) {
+      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+        if (!test::RunsHere(word)) continue;
         SCOPED_TRACE(::testing::Message() << "B " << int{c.b} << " G " << int{c.g} << " R " << int{c.r}
                                           << ", matrix " << c.matrix << ", pixel type " << std::hex << pixel_type
                                           << ", word " << word);
@@ -293,7 +296,8 @@ TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
   };
   int run = 0;
   for (const Shape& s : shapes) {
-    for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_HERE}) {
+    for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+      if (!test::RunsHere(word)) continue;
       const int matrix = run++ % 4;
       const uint32_t seed = static_cast<uint32_t>(run * 977);
       SCOPED_TRACE(::testing::Message() << std::hex << s.pixel_type << std::dec << " " << s.width << "x" << s.height
@@ -391,7 +395,8 @@ TEST(ConvertToYuy2Planar, TakesTheChromaRowsOfEachLine) {
   constexpr int32_t WIDTH = 40;  // row length 48 within the pitch: 6 groups
   for (const Case& c : cases) {
     for (int32_t pixel_type : {PIXEL_YV12, PIXEL_I420}) {
-      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_HERE}) {
+      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+        if (!test::RunsHere(word)) continue;
         SCOPED_TRACE(::testing::Message() << "height " << c.height << (c.interlaced ? " interlaced" : " progressive")
                                           << ", pixel type " << std::hex << pixel_type << ", word " << word);
         const ClipRef child = Still(pixel_type, WIDTH, c.height, 48, 24, static_cast<uint32_t>(c.height));
@@ -418,7 +423,8 @@ TEST(ConvertToYuy2Planar, ProcessesGroupsUpToTheRowLength) {
   };
   const Case cases[] = {{360, 384, 192, 46}, {360, 360, 180, 45}, {356, 368, 184, 46}, {718, 718, 359, 90}};
   for (const Case& c : cases) {
-    for (int32_t word : {WORD_PLAIN, WORD_HERE}) {
+    for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+      if (!test::RunsHere(word)) continue;
       SCOPED_TRACE(::testing::Message() << "width " << c.width << ", pitch " << c.pitch << ", word " << word);
       const ClipRef child = Still(PIXEL_I420, c.width, 4, c.pitch, c.pitch_uv);
       ForcedEnvironment env(word);

@@ -25,6 +25,9 @@ constexpr int32_t WORD_MMX = CPU_MMX;
 constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
 constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
 constexpr int32_t WORD_SSE2_WITHOUT_ISSE = CPU_MMX | CPU_SSE2;
+// The same words with AVX2 instructions allowed for the rows CPU_SSE2 selects.
+constexpr int32_t WORD_AVX2 = WORD_SSE2 | test::WITH_AVX2;
+constexpr int32_t WORD_AVX2_WITHOUT_ISSE = WORD_SSE2_WITHOUT_ISSE | test::WITH_AVX2;
 
 StreamInfo VideoInfo(int32_t pixel_type, int32_t width, int32_t height) {
   StreamInfo info{};
@@ -176,6 +179,7 @@ class ConvertToYV12WalkTest : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(ConvertToYV12WalkTest, ConvertsByTheRulesWithinTheFrames) {
   const WalkCase& c = GetParam();
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.word);
   ForcedEnvironment forced(c.word);
   TightEnvironment tight(c.word);
   FrameEnvironment* env = c.tight_output ? static_cast<FrameEnvironment*>(&tight) : &forced;
@@ -214,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Sse2", WORD_SSE2, false, 720, 16, 0, false},
         WalkCase{"Sse2Interlaced", WORD_SSE2, true, 720, 16, 0, false},
         WalkCase{"Sse2WithoutIsseInterlaced", WORD_SSE2_WITHOUT_ISSE, true, 720, 16, 0, false},
+        WalkCase{"Avx2", WORD_AVX2, false, 720, 16, 0, false},
+        WalkCase{"Avx2Interlaced", WORD_AVX2, true, 720, 16, 0, false},
+        WalkCase{"Avx2WithoutIsseInterlaced", WORD_AVX2_WITHOUT_ISSE, true, 720, 16, 0, false},
         // Heights the line grouping does not fill: an odd last line; an
         // interlaced rest of 1, 2 or 3 lines; frames shorter than a quad.
         WalkCase{"OddHeight", WORD_SSE2, false, 32, 7, 0, false},
@@ -225,11 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Pitches without room for the last group of a row: the source's
         // (718 pixels, 1436 bytes a row), the output's, and an odd width.
         WalkCase{"TightSource", WORD_SSE2, false, 718, 6, 1436, false},
+        WalkCase{"TightSourceAvx2Interlaced", WORD_AVX2, true, 718, 8, 1436, false},
         WalkCase{"TightSourceInterlaced", WORD_MMX, true, 718, 8, 1436, false},
         WalkCase{"TightOutput", WORD_SSE2, false, 718, 6, 0, true},
+        WalkCase{"TightOutputAvx2", WORD_AVX2, false, 718, 6, 0, true},
         WalkCase{"TightOutputPlain", WORD_PLAIN, true, 718, 8, 0, true},
         WalkCase{"TightBoth", WORD_ISSE, true, 722, 6, 1444, true},
         WalkCase{"OddWidth", WORD_SSE2, false, 721, 4, 1442, false},
+        WalkCase{"OddWidthAvx2", WORD_AVX2, false, 721, 4, 1442, false},
         WalkCase{"OddWidthTightOutput", WORD_MMX, false, 17, 3, 34, true},
         // A source frame taller than its clip declares: only the output's lines.
         WalkCase{"TallerSourceFrame", WORD_SSE2, true, 32, 4, 0, false, 9}),
@@ -259,14 +269,17 @@ TEST(ConvertToYV12Examples, KnownLinesGiveFixedChromaInEveryForm) {
   const Example examples[] = {
       {{10, 13, 0, 255}, false, WORD_PLAIN, 12, 128},
       {{10, 13, 0, 255}, false, WORD_SSE2, 12, 128},
+      {{10, 13, 0, 255}, false, WORD_AVX2, 12, 128},
       // Line 0 with line 2, toward line 0; line 3 with line 1, toward line 3.
       {{0, 0, 255, 255}, true, WORD_MMX, 64, 191},
       {{0, 0, 2, 0}, true, WORD_MMX, 1, 0},
       {{0, 0, 2, 0}, true, WORD_ISSE, 0, 0},
       {{0, 2, 0, 0}, true, WORD_PLAIN, 0, 1},
       {{0, 2, 0, 0}, true, WORD_SSE2, 0, 0},
+      {{0, 2, 0, 0}, true, WORD_AVX2, 0, 0},
   };
   for (const Example& e : examples) {
+    if (!test::RunsHere(e.word)) continue;
     SCOPED_TRACE(::testing::Message() << "word " << e.word << (e.interlaced ? ", interlaced" : ""));
     const FrameRef out = ConvertLines(e.chroma, e.interlaced, e.word);
     for (int32_t plane : {PLANE_U, PLANE_V}) {
@@ -277,13 +290,17 @@ TEST(ConvertToYV12Examples, KnownLinesGiveFixedChromaInEveryForm) {
 }
 
 TEST(ConvertToYV12Examples, LastGroupOfA718PixelRowRunsTwoPixelsIntoThePitch) {
-  ForcedEnvironment env(WORD_SSE2);
-  auto* child = new StillClip(VideoInfo(PIXEL_YUY2, 718, 2), 1440, 7);
-  const ClipRef filter(new ConvertToYV12(ClipRef(child), false, &env));
-  const FrameRef out = filter->FetchFrame(0, &env);
-  const uint8_t* s = child->Frame().data;
-  for (int x : {718, 719}) EXPECT_EQ(out->ReadPtr(PLANE_Y)[x], s[2 * x]) << "luma " << x;
-  EXPECT_EQ(out->ReadPtr(PLANE_U)[359], AverageUp(s[4 * 359 + 1], s[1440 + 4 * 359 + 1]));
+  for (int32_t word : {WORD_SSE2, WORD_AVX2}) {
+    if (!test::RunsHere(word)) continue;
+    SCOPED_TRACE(::testing::Message() << "word " << word);
+    ForcedEnvironment env(word);
+    auto* child = new StillClip(VideoInfo(PIXEL_YUY2, 718, 2), 1440, 7);
+    const ClipRef filter(new ConvertToYV12(ClipRef(child), false, &env));
+    const FrameRef out = filter->FetchFrame(0, &env);
+    const uint8_t* s = child->Frame().data;
+    for (int x : {718, 719}) EXPECT_EQ(out->ReadPtr(PLANE_Y)[x], s[2 * x]) << "luma " << x;
+    EXPECT_EQ(out->ReadPtr(PLANE_U)[359], AverageUp(s[4 * 359 + 1], s[1440 + 4 * 359 + 1]));
+  }
 }
 
 struct ConstructionCase {
@@ -392,7 +409,8 @@ TEST(CreateConvertToYV12, PutsRgbSourcesThroughThePackedStage) {
       {PIXEL_RGB32, "PC.601", {0, 0, 255}, 76, 85, 255},
       {PIXEL_RGB32, "pc.601", {0, 0, 0}, 0, 128, 128},
   };
-  for (int32_t word : {WORD_PLAIN, WORD_SSE2}) {
+  for (int32_t word : {WORD_PLAIN, WORD_SSE2, WORD_AVX2}) {
+    if (!test::RunsHere(word)) continue;
     for (const Example& e : examples) {
       SCOPED_TRACE(::testing::Message() << "word " << word << ", matrix " << (e.matrix ? e.matrix : "none")
                                         << ", pixel type " << std::hex << e.pixel_type);

@@ -28,7 +28,7 @@ class PlaneCopy : public ::testing::TestWithParam<FlagWord> {
  protected:
   void SetUp() override {
     const int32_t flags = GetParam().flags;
-    if ((DetectCpu() & flags) != flags) GTEST_SKIP() << GetParam().name << " cannot run here";
+    ZF_SKIP_UNLESS_RUNS_HERE(GetParam().name, flags);
     SetCachedCpuFlags(flags);
   }
   void TearDown() override { SetCachedCpuFlags(DetectCpu()); }

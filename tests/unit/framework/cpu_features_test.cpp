@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/server_environment.h"
+#include "kernel_check.h"
 #include "platform/arch.h"
 #include "platform/cpu_id.h"
 
@@ -25,7 +26,7 @@ TEST_F(CpuFeatures, FaultingTrialClearsOnlySseAndSse2) {
 }
 
 TEST_F(CpuFeatures, SseTrialKeepsTheWordWhereSseRuns) {
-  if ((DetectCpu() & CPU_SSE) == 0) GTEST_SKIP() << "SSE does not run here";
+  ZF_SKIP_UNLESS_RUNS_HERE("The SSE trial", CPU_SSE);
   EXPECT_EQ(ProbeSseWith(ANNOUNCED_SSE, SseTrialBody), ANNOUNCED_SSE);
   EXPECT_EQ(ProbeSse(ANNOUNCED_SSE), ANNOUNCED_SSE);
 }

@@ -27,9 +27,9 @@ class FromFloatRowTest : public ::testing::TestWithParam<FromFloatCase> {};
 TEST_P(FromFloatRowTest, MatchesItsFormOnRandomSamples) {
   const FromFloatCase& c = GetParam();
   const Target& t = *c.target;
-  if (!ProcessorHas(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   SweepCounts(c.name, 40, 0xF10A7u, [&c, &t](int n, int misalign, uint32_t seed) {
-    std::mt19937 gen(seed);
+    std::mt19937 gen = RandomBits(seed);
     // The floats end exactly at the last one, `lead` floats into the block.
     const int lead = misalign % 4;
     ExactSource source(4 * static_cast<size_t>(n + lead), seed);
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FromFloatCase{"S32_SSE", FloatToS32Row_SSE, &S32, SseSplit, CPU_MMX | CPU_SSE},
                       FromFloatCase{"S16_SSE2", FloatToS16Row_SSE2, &S16, Sse2Split, CPU_SSE2},
                       FromFloatCase{"S32_SSE2", FloatToS32Row_SSE2, &S32, Sse2Split, CPU_SSE2},
-                      FromFloatCase{"S16_AVX2", FloatToS16Row_AVX2, &S16, Sse2Split, NEEDS_AVX2},
-                      FromFloatCase{"S32_AVX2", FloatToS32Row_AVX2, &S32, Sse2Split, NEEDS_AVX2},
+                      FromFloatCase{"S16_AVX2", FloatToS16Row_AVX2, &S16, Sse2Split, WITH_AVX2},
+                      FromFloatCase{"S32_AVX2", FloatToS32Row_AVX2, &S32, Sse2Split, WITH_AVX2},
                       FromFloatCase{"S16_3DNOW", FloatToS16Row_3DNOW, &S16, ThreeDNowSplit, 0},
                       FromFloatCase{"S32_3DNOW", FloatToS32Row_3DNOW, &S32, ThreeDNowSplit, 0}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -105,7 +105,7 @@ TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
       {&S24, NaN, 0, 0, 0},
   };
   for (const auto& form : AUDIO_FORMS) {
-    if (!ProcessorHas(form.needs)) continue;
+    if (!RunsHere(form.needs)) continue;
     for (const FromFloatExample& e : examples) {
       const Target& t = *e.target;
       SCOPED_TRACE(::testing::Message() << form.name << ", type " << t.type << ", product " << e.product);
@@ -118,7 +118,7 @@ TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
       alignas(16) uint8_t got[32];
       uint8_t want[4];
       StoreSample(want, expected, t);
-      PickFromFloat(t.type, form.word)(src, got, 8);
+      PickFromFloat(t.type, FlagsOf(form.word), Avx2Of(form.word))(src, got, 8);
       for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(0, std::memcmp(got + t.bytes * i, want, t.bytes)) << "sample " << i;
       }
@@ -128,7 +128,7 @@ TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
 
 TEST(FromFloatRow, UnknownTargetsHaveNoKernel) {
   for (const auto& form : AUDIO_FORMS) {
-    for (int32_t type : {0, 3, SAMPLE_F32, 32, -1}) EXPECT_EQ(PickFromFloat(type, form.word), nullptr) << type;
+    for (int32_t type : {0, 3, SAMPLE_F32, 32, -1}) EXPECT_EQ(PickFromFloat(type, FlagsOf(form.word), Avx2Of(form.word)), nullptr) << type;
   }
 }
 

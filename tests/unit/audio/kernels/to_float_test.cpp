@@ -27,7 +27,7 @@ class ToFloatRowTest : public ::testing::TestWithParam<ToFloatCase> {};
 
 TEST_P(ToFloatRowTest, MatchesItsFormOnRandomSamples) {
   const ToFloatCase& c = GetParam();
-  if (!ProcessorHas(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   SweepCounts(c.name, 70, 0x70F10A7u, [&c](int n, int misalign, uint32_t seed) {
     // The source ends exactly at its last sample and starts `lead` bytes
     // into its block, so neither alignment nor an overread goes unseen.
@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ToFloatCase{"S16_SSE2", S16ToFloatRow_SSE2, 2, ModelS16, ModelS16, CPU_SSE2},
                       ToFloatCase{"S24_SSE2", S24ToFloatRow_SSE2, 3, ModelS24, ModelS24, CPU_SSE2},
                       ToFloatCase{"S32_SSE2", S32ToFloatRow_SSE2, 4, ModelS32, ModelS32, CPU_SSE2},
-                      ToFloatCase{"U8_AVX2", U8ToFloatRow_AVX2, 1, ModelU8, ModelU8, NEEDS_AVX2},
-                      ToFloatCase{"S16_AVX2", S16ToFloatRow_AVX2, 2, ModelS16, ModelS16, NEEDS_AVX2},
-                      ToFloatCase{"S24_AVX2", S24ToFloatRow_AVX2, 3, ModelS24, ModelS24, NEEDS_AVX2},
-                      ToFloatCase{"S32_AVX2", S32ToFloatRow_AVX2, 4, ModelS32, ModelS32, NEEDS_AVX2},
+                      ToFloatCase{"U8_AVX2", U8ToFloatRow_AVX2, 1, ModelU8, ModelU8, WITH_AVX2},
+                      ToFloatCase{"S16_AVX2", S16ToFloatRow_AVX2, 2, ModelS16, ModelS16, WITH_AVX2},
+                      ToFloatCase{"S24_AVX2", S24ToFloatRow_AVX2, 3, ModelS24, ModelS24, WITH_AVX2},
+                      ToFloatCase{"S32_AVX2", S32ToFloatRow_AVX2, 4, ModelS32, ModelS32, WITH_AVX2},
                       ToFloatCase{"S32_3DNOW", S32ToFloatRow_3DNOW, 4, ModelS32, ModelS32Truncated, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -91,7 +91,7 @@ TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
       {SAMPLE_S32, {0x01, 0x00, 0x00, 0x00}, 4.656612873077393e-10f, 4.656612873077393e-10f},
   };
   for (const auto& form : AUDIO_FORMS) {
-    if (!ProcessorHas(form.needs)) continue;
+    if (!RunsHere(form.needs)) continue;
     const bool truncates = form.word & CPU_3DNOW_EXT;
     for (const ToFloatExample& e : examples) {
       SCOPED_TRACE(::testing::Message() << form.name << ", type " << e.sample_type << ", first byte "
@@ -102,7 +102,7 @@ TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
       std::vector<uint8_t> src;
       for (int i = 0; i < 5; ++i) src.insert(src.end(), e.bytes, e.bytes + bytes);
       float out[5];
-      PickToFloat(e.sample_type, form.word)(src.data(), reinterpret_cast<uint8_t*>(out), 5);
+      PickToFloat(e.sample_type, FlagsOf(form.word), Avx2Of(form.word))(src.data(), reinterpret_cast<uint8_t*>(out), 5);
       for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], truncates ? e.truncated : e.plain) << "grouped sample " << i;
       EXPECT_EQ(out[4], e.plain) << "the sample after the group";
     }
@@ -112,7 +112,7 @@ TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
 TEST(ToFloatRow, UnknownTypesGiveSilence) {
   for (int32_t type : {0, 3, 32, -1}) {
     float out[3] = {1.0f, 1.0f, 1.0f};
-    PickToFloat(type, 0)(nullptr, reinterpret_cast<uint8_t*>(out), 3);
+    PickToFloat(type, 0, false)(nullptr, reinterpret_cast<uint8_t*>(out), 3);
     EXPECT_EQ(out[0], 0.0f);
     EXPECT_EQ(out[2], 0.0f);
   }

@@ -52,9 +52,9 @@ class ToS16RowTest : public ::testing::TestWithParam<ToS16Case> {};
 // then the from-float form's split and rules.
 TEST_P(ToS16RowTest, MatchesBothStepsOnRandomSamples) {
   const ToS16Case& c = GetParam();
-  if (!ProcessorHas(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   SweepCounts(c.name, 40, 0x5325u, [&c](int n, int misalign, uint32_t seed) {
-    std::mt19937 gen(seed);
+    std::mt19937 gen = RandomBits(seed);
     const int lead = misalign % 4;
     ExactSource source(static_cast<size_t>(c.sample_bytes) * n + lead, seed);
     uint8_t* src = source.Data() + lead;
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, ToS16RowTest,
                                            ToS16Case{"U8_SSE2", U8ToS16Row_SSE2, 1, ModelU8, Sse2Split, CPU_SSE2},
                                            ToS16Case{"S24_SSE2", S24ToS16Row_SSE2, 3, ModelS24, Sse2Split, CPU_SSE2},
                                            ToS16Case{"S32_SSE2", S32ToS16Row_SSE2, 4, ModelS32, Sse2Split, CPU_SSE2},
-                                           ToS16Case{"U8_AVX2", U8ToS16Row_AVX2, 1, ModelU8, Sse2Split, NEEDS_AVX2},
-                                           ToS16Case{"S24_AVX2", S24ToS16Row_AVX2, 3, ModelS24, Sse2Split, NEEDS_AVX2},
-                                           ToS16Case{"S32_AVX2", S32ToS16Row_AVX2, 4, ModelS32, Sse2Split, NEEDS_AVX2}),
+                                           ToS16Case{"U8_AVX2", U8ToS16Row_AVX2, 1, ModelU8, Sse2Split, WITH_AVX2},
+                                           ToS16Case{"S24_AVX2", S24ToS16Row_AVX2, 3, ModelS24, Sse2Split, WITH_AVX2},
+                                           ToS16Case{"S32_AVX2", S32ToS16Row_AVX2, 4, ModelS32, Sse2Split, WITH_AVX2}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

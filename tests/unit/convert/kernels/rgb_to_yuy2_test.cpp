@@ -8,13 +8,13 @@
 #include "convert/rgb_to_yuy2_model.h"
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
 
 using test::ExactSource;
 using test::GuardedPlane;
+using test::WITH_AVX2;
 using test::RgbForm;
 
 struct KernelCase {
@@ -23,21 +23,18 @@ struct KernelCase {
   RgbForm form;
   int bytes_per_pixel;
   int32_t needs;  // what its instructions need on this machine
-  bool needs_avx2;
-
-  bool RunsHere() const { return (DetectCpu() & needs) == needs && (!needs_avx2 || HasAvx2()); }
   friend void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const KernelCase KERNEL_CASES[] = {
-    {"Rgb24ToYuy2ScalarRow_C", Rgb24ToYuy2ScalarRow_C, RgbForm::SCALAR, 3, 0, false},
-    {"Rgb32ToYuy2ScalarRow_C", Rgb32ToYuy2ScalarRow_C, RgbForm::SCALAR, 4, 0, false},
-    {"Rgb24ToYuy2VectorRow_MMX", Rgb24ToYuy2VectorRow_MMX, RgbForm::VECTOR, 3, CPU_MMX, false},
-    {"Rgb32ToYuy2VectorRow_MMX", Rgb32ToYuy2VectorRow_MMX, RgbForm::VECTOR, 4, CPU_MMX, false},
-    {"Rgb24ToYuy2VectorRow_SSE2", Rgb24ToYuy2VectorRow_SSE2, RgbForm::VECTOR, 3, CPU_SSE2, false},
-    {"Rgb32ToYuy2VectorRow_SSE2", Rgb32ToYuy2VectorRow_SSE2, RgbForm::VECTOR, 4, CPU_SSE2, false},
-    {"Rgb24ToYuy2VectorRow_AVX2", Rgb24ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 3, CPU_SSE2, true},
-    {"Rgb32ToYuy2VectorRow_AVX2", Rgb32ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 4, CPU_SSE2, true},
+    {"Rgb24ToYuy2ScalarRow_C", Rgb24ToYuy2ScalarRow_C, RgbForm::SCALAR, 3, 0},
+    {"Rgb32ToYuy2ScalarRow_C", Rgb32ToYuy2ScalarRow_C, RgbForm::SCALAR, 4, 0},
+    {"Rgb24ToYuy2VectorRow_MMX", Rgb24ToYuy2VectorRow_MMX, RgbForm::VECTOR, 3, CPU_MMX},
+    {"Rgb32ToYuy2VectorRow_MMX", Rgb32ToYuy2VectorRow_MMX, RgbForm::VECTOR, 4, CPU_MMX},
+    {"Rgb24ToYuy2VectorRow_SSE2", Rgb24ToYuy2VectorRow_SSE2, RgbForm::VECTOR, 3, CPU_SSE2},
+    {"Rgb32ToYuy2VectorRow_SSE2", Rgb32ToYuy2VectorRow_SSE2, RgbForm::VECTOR, 4, CPU_SSE2},
+    {"Rgb24ToYuy2VectorRow_AVX2", Rgb24ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 3, CPU_SSE2 | WITH_AVX2},
+    {"Rgb32ToYuy2VectorRow_AVX2", Rgb32ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 4, CPU_SSE2 | WITH_AVX2},
 };
 
 class RgbToYuy2KernelTest : public ::testing::TestWithParam<KernelCase> {};
@@ -47,7 +44,7 @@ class RgbToYuy2KernelTest : public ::testing::TestWithParam<KernelCase> {};
 // after the rows.
 TEST_P(RgbToYuy2KernelTest, FollowsItsFormOnRandomPlanes) {
   const KernelCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   const int heights[] = {1, 2, 3, 4, 5, 6, 11};
   const int pair_bytes = 2 * c.bytes_per_pixel;
   for (int pairs : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 180, 181}) {
@@ -57,7 +54,7 @@ TEST_P(RgbToYuy2KernelTest, FollowsItsFormOnRandomPlanes) {
       const int gap = 2 * (misalign % 4) + 1;
       const uint32_t seed = static_cast<uint32_t>(pairs * 7919 + misalign * 131 + height);
       SCOPED_TRACE(::testing::Message() << "pairs " << pairs << ", height " << height << ", misalign " << misalign
-                                        << ", matrix " << matrix << ", gap " << gap << ", seed " << seed);
+                                        << ", matrix " << matrix << ", gap " << gap << ", seed " << seed << ", " << test::SeedNote());
       const int src_pitch = pairs * pair_bytes + gap;
       ExactSource src(static_cast<size_t>(src_pitch) * (height - 1) + pairs * pair_bytes, seed);
       const int writable = 4 * pairs;

@@ -8,13 +8,13 @@
 
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
 
 using test::ExactSource;
 using test::GuardedPlane;
+using test::WITH_AVX2;
 
 enum class Form { AVERAGE_UP, BLEND_EXACT, BLEND_FAST };
 
@@ -35,14 +35,6 @@ int Model(Form form, int near, int far) {
   return -1;
 }
 
-// AVX2 has no bit in the flag word; the kernels that use it need one here.
-constexpr int32_t NEEDS_AVX2 = 1 << 30;
-
-bool RunsHere(int32_t needs) {
-  const int32_t present = DetectCpu() | (HasAvx2() ? NEEDS_AVX2 : 0);
-  return (present & needs) == needs;
-}
-
 struct LumaCase {
   const char* name;
   LumaRowFn kernel;
@@ -60,7 +52,7 @@ const LumaCase LUMA_CASES[] = {
     {"Yuy2LumaRow_C", Yuy2LumaRow_C, 0},
     {"Yuy2LumaRow_MMX", Yuy2LumaRow_MMX, CPU_MMX},
     {"Yuy2LumaRow_SSE2", Yuy2LumaRow_SSE2, CPU_SSE2},
-    {"Yuy2LumaRow_AVX2", Yuy2LumaRow_AVX2, CPU_SSE2 | NEEDS_AVX2},
+    {"Yuy2LumaRow_AVX2", Yuy2LumaRow_AVX2, CPU_SSE2 | WITH_AVX2},
 };
 
 const ChromaCase CHROMA_CASES[] = {
@@ -68,14 +60,14 @@ const ChromaCase CHROMA_CASES[] = {
     {"AverageUpRow_MMX", AverageUpRow_MMX, Form::AVERAGE_UP, CPU_MMX},
     {"AverageUpRow_ISSE", AverageUpRow_ISSE, Form::AVERAGE_UP, CPU_MMX | CPU_ISSE},
     {"AverageUpRow_SSE2", AverageUpRow_SSE2, Form::AVERAGE_UP, CPU_SSE2},
-    {"AverageUpRow_AVX2", AverageUpRow_AVX2, Form::AVERAGE_UP, CPU_SSE2 | NEEDS_AVX2},
+    {"AverageUpRow_AVX2", AverageUpRow_AVX2, Form::AVERAGE_UP, CPU_SSE2 | WITH_AVX2},
     {"BlendExactRow_C", BlendExactRow_C, Form::BLEND_EXACT, 0},
     {"BlendExactRow_MMX", BlendExactRow_MMX, Form::BLEND_EXACT, CPU_MMX},
     {"BlendExactRow_SSE2", BlendExactRow_SSE2, Form::BLEND_EXACT, CPU_SSE2},
-    {"BlendExactRow_AVX2", BlendExactRow_AVX2, Form::BLEND_EXACT, CPU_SSE2 | NEEDS_AVX2},
+    {"BlendExactRow_AVX2", BlendExactRow_AVX2, Form::BLEND_EXACT, CPU_SSE2 | WITH_AVX2},
     {"BlendFastRow_ISSE", BlendFastRow_ISSE, Form::BLEND_FAST, CPU_MMX | CPU_ISSE},
     {"BlendFastRow_SSE2", BlendFastRow_SSE2, Form::BLEND_FAST, CPU_SSE2},
-    {"BlendFastRow_AVX2", BlendFastRow_AVX2, Form::BLEND_FAST, CPU_SSE2 | NEEDS_AVX2},
+    {"BlendFastRow_AVX2", BlendFastRow_AVX2, Form::BLEND_FAST, CPU_SSE2 | WITH_AVX2},
 };
 
 // Row lengths up to twice the widest step (4 groups) plus one, and frame
@@ -106,7 +98,7 @@ std::vector<Shape> Shapes() {
 std::string Describe(const Shape& s) {
   return "groups " + std::to_string(s.groups) + ", height " + std::to_string(s.height) + ", pitch gap " +
          std::to_string(s.pitch_gap) + ", misalign " + std::to_string(s.misalign) + ", seed " +
-         std::to_string(s.seed);
+         std::to_string(s.seed) + ", " + test::SeedNote();
 }
 
 // A source plane sized exactly to what the kernels read: `height` lines of
@@ -128,7 +120,7 @@ class Yuy2ToYv12LumaTest : public ::testing::TestWithParam<LumaCase> {};
 
 TEST_P(Yuy2ToYv12LumaTest, CopiesEveryOtherByteOfRandomLines) {
   const LumaCase& c = GetParam();
-  if (!RunsHere(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   for (const Shape& s : Shapes()) {
     SCOPED_TRACE(Describe(s));
     SourcePlane src(s, s.seed);
@@ -152,7 +144,7 @@ class Yuy2ToYv12ChromaTest : public ::testing::TestWithParam<ChromaCase> {};
 
 TEST_P(Yuy2ToYv12ChromaTest, FollowsItsRuleOnRandomLines) {
   const ChromaCase& c = GetParam();
-  if (!RunsHere(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   for (const Shape& s : Shapes()) {
     SCOPED_TRACE(Describe(s));
     SourcePlane near(s, s.seed);
@@ -181,7 +173,7 @@ TEST_P(Yuy2ToYv12ChromaTest, FollowsItsRuleOnRandomLines) {
 // step of four, one of two and a single group in the widest kernels).
 TEST_P(Yuy2ToYv12ChromaTest, KnownPairsGiveFixedChromaOnEverySample) {
   const ChromaCase& c = GetParam();
-  if (!RunsHere(c.needs)) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   struct Example {
     int near, far;
     int average_up, blend_exact, blend_fast;

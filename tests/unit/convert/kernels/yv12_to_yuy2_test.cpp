@@ -9,13 +9,13 @@
 
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
 
 using test::ExactSource;
 using test::GuardedPlane;
+using test::WITH_AVX2;
 
 enum class Form { PLAIN, BLEND_EXACT, BLEND_FAST };
 
@@ -43,9 +43,6 @@ struct KernelCase {
   Yv12ToYuy2BlendRowFn blend;
   Form form;
   int32_t needs;  // what its instructions need on this machine
-  bool needs_avx2;
-
-  bool RunsHere() const { return (DetectCpu() & needs) == needs && (!needs_avx2 || HasAvx2()); }
   friend void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
 
   void Run(const uint8_t* y, const uint8_t* near_u, const uint8_t* far_u, const uint8_t* near_v,
@@ -59,19 +56,18 @@ struct KernelCase {
 };
 
 const KernelCase PLAIN_CASES[] = {
-    {"Yv12ToYuy2Row_C", Yv12ToYuy2Row_C, nullptr, Form::PLAIN, 0, false},
-    {"Yv12ToYuy2Row_MMX", Yv12ToYuy2Row_MMX, nullptr, Form::PLAIN, CPU_MMX, false},
-    {"Yv12ToYuy2Row_SSE2", Yv12ToYuy2Row_SSE2, nullptr, Form::PLAIN, CPU_SSE2, false},
-    {"Yv12ToYuy2Row_AVX2", Yv12ToYuy2Row_AVX2, nullptr, Form::PLAIN, CPU_SSE2, true},
+    {"Yv12ToYuy2Row_C", Yv12ToYuy2Row_C, nullptr, Form::PLAIN, 0},
+    {"Yv12ToYuy2Row_MMX", Yv12ToYuy2Row_MMX, nullptr, Form::PLAIN, CPU_MMX},
+    {"Yv12ToYuy2Row_SSE2", Yv12ToYuy2Row_SSE2, nullptr, Form::PLAIN, CPU_SSE2},
+    {"Yv12ToYuy2Row_AVX2", Yv12ToYuy2Row_AVX2, nullptr, Form::PLAIN, CPU_SSE2 | WITH_AVX2},
 };
 
 const KernelCase BLEND_CASES[] = {
-    {"Yv12ToYuy2BlendExactRow_C", nullptr, Yv12ToYuy2BlendExactRow_C, Form::BLEND_EXACT, 0, false},
-    {"Yv12ToYuy2BlendExactRow_MMX", nullptr, Yv12ToYuy2BlendExactRow_MMX, Form::BLEND_EXACT, CPU_MMX, false},
-    {"Yv12ToYuy2BlendFastRow_ISSE", nullptr, Yv12ToYuy2BlendFastRow_ISSE, Form::BLEND_FAST, CPU_MMX | CPU_ISSE,
-     false},
-    {"Yv12ToYuy2BlendFastRow_SSE2", nullptr, Yv12ToYuy2BlendFastRow_SSE2, Form::BLEND_FAST, CPU_SSE2, false},
-    {"Yv12ToYuy2BlendFastRow_AVX2", nullptr, Yv12ToYuy2BlendFastRow_AVX2, Form::BLEND_FAST, CPU_SSE2, true},
+    {"Yv12ToYuy2BlendExactRow_C", nullptr, Yv12ToYuy2BlendExactRow_C, Form::BLEND_EXACT, 0},
+    {"Yv12ToYuy2BlendExactRow_MMX", nullptr, Yv12ToYuy2BlendExactRow_MMX, Form::BLEND_EXACT, CPU_MMX},
+    {"Yv12ToYuy2BlendFastRow_ISSE", nullptr, Yv12ToYuy2BlendFastRow_ISSE, Form::BLEND_FAST, CPU_MMX | CPU_ISSE},
+    {"Yv12ToYuy2BlendFastRow_SSE2", nullptr, Yv12ToYuy2BlendFastRow_SSE2, Form::BLEND_FAST, CPU_SSE2},
+    {"Yv12ToYuy2BlendFastRow_AVX2", nullptr, Yv12ToYuy2BlendFastRow_AVX2, Form::BLEND_FAST, CPU_SSE2 | WITH_AVX2},
 };
 
 // A plane sized exactly to what the kernels read: `height` rows of `row`
@@ -92,7 +88,7 @@ class Yv12ToYuy2KernelTest : public ::testing::TestWithParam<KernelCase> {};
 // after the rows of every plane.
 TEST_P(Yv12ToYuy2KernelTest, FollowsItsRuleOnRandomPlanes) {
   const KernelCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   const int heights[] = {1, 2, 3, 4, 5, 6, 11};
   for (int groups : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 45, 90, 91}) {
     for (int misalign = 0; misalign < 16; ++misalign) {
@@ -100,7 +96,7 @@ TEST_P(Yv12ToYuy2KernelTest, FollowsItsRuleOnRandomPlanes) {
       const int gap = 2 * (misalign % 4) + 1;
       const uint32_t seed = static_cast<uint32_t>(groups * 7919 + misalign * 131 + height);
       SCOPED_TRACE(::testing::Message() << "groups " << groups << ", height " << height << ", misalign "
-                                        << misalign << ", gap " << gap << ", seed " << seed);
+                                        << misalign << ", gap " << gap << ", seed " << seed << ", " << test::SeedNote());
       SourcePlane y(8 * groups, height, 8 * groups + gap, seed);
       SourcePlane near_u(4 * groups, height, 4 * groups + gap + 2, seed + 1);
       SourcePlane far_u(4 * groups, height, 4 * groups + gap + 2, seed + 2);
@@ -129,7 +125,7 @@ TEST_P(Yv12ToYuy2KernelTest, FollowsItsRuleOnRandomPlanes) {
 // Every pair of byte values, as near and far of U and as far and near of V.
 TEST_P(Yv12ToYuy2KernelTest, FollowsItsRuleOnEveryPairOfValues) {
   const KernelCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   constexpr int SAMPLES = 256 * 256;
   constexpr int GROUPS = SAMPLES / 4;
   ExactSource y(2 * SAMPLES, 7);
@@ -160,7 +156,7 @@ class Yv12ToYuy2BlendTest : public Yv12ToYuy2KernelTest {};
 // step of eight, one of two and a single group in the widest kernels).
 TEST_P(Yv12ToYuy2BlendTest, KnownPairsGiveFixedBlendsOnEverySample) {
   const KernelCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   struct Example {
     int near, far;
     int exact, fast;
