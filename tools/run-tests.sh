@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds all three presets and runs every test:
-# natively, under AddressSanitizer + UndefinedBehaviorSanitizer, and as
-# 32-bit Windows programs under wine. Exits non-zero on any failure.
+# Installs what is needed, builds every preset and runs every test:
+# natively, under AddressSanitizer + UndefinedBehaviorSanitizer, as 32-bit
+# Linux programs, and as 32-bit Windows programs under wine; then the unit
+# tests on emulated processors without AVX2 or without SSE. Exits non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,12 +22,21 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
 jobs=$(nproc)
-for preset in native native-asan win32; do
+for preset in native native-asan native32 win32; do
   echo "=== $preset: configure and build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-for preset in native native-asan win32; do
+for preset in native native-asan native32 win32; do
   echo "=== $preset: tests" >&2
   ctest --preset "$preset"
+done
+
+# Processors older than this one: the unit tests only (each row skips what
+# the model cannot run), in one process per model.
+echo "=== unit tests on emulated processors" >&2
+qemu-x86_64 -cpu Nehalem build/native/bin/zf_unit_tests --gtest_brief=1
+for cpu in pentium2 pentium3 athlon; do
+  echo "--- $cpu" >&2
+  qemu-i386 -cpu "$cpu" build/native32/bin/zf_unit_tests --gtest_brief=1
 done
