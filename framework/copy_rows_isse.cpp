@@ -1,34 +1,18 @@
 // Row copy and FastCopy with 8-byte MMX loads and integer-SSE stores
-// (movq / movntq), prefetch and store fence.
-//
-// CPU_ISSE is also set on 32-bit processors that have the MMX extensions but
-// no SSE registers, so there this file allows the compiler MMX and the MMX
-// extensions only: with SSE enabled it moves 8-byte units through the SSE
-// registers. (x86-64 always has them.)
-#if defined(__i386__)
-#pragma GCC target("no-sse,3dnowa")
-#endif
+// (movq / movntq), prefetch and store fence. On 32-bit builds the file gets
+// MMX registers only (cmake/ZfSources.cmake), since CPU_ISSE does not
+// promise SSE registers there.
 
 #include <mmintrin.h>
 
-#include <cstring>
-
 #include "framework/copy_rows_form.h"
 #include "framework/copy_rows_kernels.h"
+#include "framework/mmx_memory.h"
 
 namespace zf {
 namespace {
 
-__m64 Load8(const uint8_t* s) {
-  __m64 v;
-  std::memcpy(&v, s, sizeof v);
-  return v;
-}
-
-void Copy8(uint8_t* d, const uint8_t* s) {
-  const __m64 v = Load8(s);
-  std::memcpy(d, &v, sizeof v);
-}
+void Copy8(uint8_t* d, const uint8_t* s) { Store8(d, Load8(s)); }
 
 struct IsseOps {
   static void Stream8(uint8_t* d, const uint8_t* s) {

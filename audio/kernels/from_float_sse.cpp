@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "framework/mmx_memory.h"
+
 namespace zf {
 namespace {
 
 constexpr int32_t S32_TOP = INT32_MAX;
-
-void Store8(uint8_t* p, __m64 v) { std::memcpy(p, &v, 8); }
 
 }  // namespace
 

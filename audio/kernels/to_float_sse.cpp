@@ -3,19 +3,9 @@
 #include <mmintrin.h>
 #include <xmmintrin.h>
 
-#include <cstring>
+#include "framework/mmx_memory.h"
 
 namespace zf {
-namespace {
-
-__m64 Load8(const uint8_t* p) {
-  __m64 v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-}  // namespace
-
 void S16ToFloatRow_SSE(const uint8_t* src_s16, uint8_t* dst_f32, int32_t n) {
   const int32_t grouped = n - n % 4;
   const __m128 scale = _mm_set1_ps(0x1p-15f);

@@ -4,14 +4,11 @@
 
 #include <cstring>
 
+#include "framework/mmx_memory.h"
+
 namespace zf {
 namespace {
 
-__m64 Load8(const uint8_t* p) {
-  __m64 v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 // One pair of pixels, each as words B, G, R and a fourth word the weights
 // ignore, to its output bytes Y0 U Y1 V.

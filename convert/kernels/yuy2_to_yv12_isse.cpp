@@ -1,19 +1,11 @@
 #include "convert/kernels/yuy2_to_yv12.h"
 
 #include <mmintrin.h>
-#include <xmmintrin.h>
 
-#include <cstring>
+#include "framework/mmx_memory.h"
 
 namespace zf {
 namespace {
-
-__m64 Load8(const uint8_t* p) { return *reinterpret_cast<const __m64_u*>(p); }
-
-void Store4(uint8_t* p, __m64 v) {
-  const int32_t low = _mm_cvtsi64_si32(v);
-  std::memcpy(p, &low, 4);
-}
 
 // Applies the byte rule to whole source lines, then keeps the chroma bytes:
 // U from bytes 1, 5, 9, 13 and V from bytes 3, 7, 11, 15 of every group.
@@ -38,13 +30,13 @@ void ChromaRow(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u
 
 void AverageUpRow_ISSE(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups) {
-  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, [](__m64 n, __m64 f) { return _mm_avg_pu8(n, f); });
+  ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, [](__m64 n, __m64 f) { return AverageUpBytes(n, f); });
 }
 
 void BlendFastRow_ISSE(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
                        int groups) {
   ChromaRow(near_yuy2, far_yuy2, dst_u, dst_v, groups, [](__m64 n, __m64 f) {
-    return _mm_avg_pu8(_mm_subs_pu8(_mm_avg_pu8(n, f), _mm_set1_pi8(1)), n);
+    return AverageUpBytes(_mm_subs_pu8(AverageUpBytes(n, f), _mm_set1_pi8(1)), n);
   });
 }
 

@@ -2,19 +2,10 @@
 
 #include <mmintrin.h>
 
-#include <cstring>
+#include "framework/mmx_memory.h"
 
 namespace zf {
 namespace {
-
-__m64 Load8(const uint8_t* p) { return *reinterpret_cast<const __m64_u*>(p); }
-
-void Store8(uint8_t* p, __m64 v) { *reinterpret_cast<__m64_u*>(p) = v; }
-
-void Store4(uint8_t* p, __m64 v) {
-  const int32_t low = _mm_cvtsi64_si32(v);
-  std::memcpy(p, &low, 4);
-}
 
 // Words U0 V0 U1 V1 | U2 V2 U3 V3 (each below 256) as 4 U and 4 V bytes.
 void StoreChroma(__m64 lo, __m64 hi, uint8_t* dst_u, uint8_t* dst_v) {

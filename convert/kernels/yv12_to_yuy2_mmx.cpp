@@ -2,24 +2,10 @@
 
 #include <mmintrin.h>
 
-#include <cstring>
+#include "framework/mmx_memory.h"
 
 namespace zf {
 namespace {
-
-__m64 Load8(const uint8_t* p) {
-  __m64 v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-__m64 Load4(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return _mm_cvtsi32_si64(v);
-}
-
-void Store8(uint8_t* p, __m64 v) { std::memcpy(p, &v, 8); }
 
 // One group: 8 luma bytes and the chroma bytes U0 V0 U1 V1 U2 V2 U3 V3.
 void StoreGroup(uint8_t* dst, __m64 y, __m64 uv) {

@@ -5,7 +5,7 @@
 set -euo pipefail
 archive=$1 objdump=$2
 status=0
-members=$(ar t "$archive" | grep -E '_(mmx|isse|3dnow|3dnow_ext)\.cpp\.obj$' || true)
+members=$(ar t "$archive" | grep -E '_(mmx|isse|3dnow)\.cpp\.o(bj)?$' || true)
 if [[ -z "$members" ]]; then
   echo "no MMX, integer-SSE or 3DNow! objects in $archive" >&2
   exit 1
