@@ -11,10 +11,10 @@
 #include "framework/copy_rows_form.h"
 #include "framework/copy_rows_kernels.h"
 
+#include "framework/sse2_memory.h"
+
 namespace zf {
 namespace {
-
-__m128i Load16(const uint8_t* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
 
 void Stream4(uint8_t* d, const uint8_t* s) {
   int value;
@@ -29,7 +29,7 @@ struct Sse2Ops {
   }
   static void CopyBlock(uint8_t* d, const uint8_t* s) {
 #pragma GCC unroll 4
-    for (int i = 0; i < 64; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Load16(s + i));
+    for (int i = 0; i < 64; i += 16) Store16(d + i, Load16(s + i));
   }
   static void StreamBlock(uint8_t* d, const uint8_t* s) {
     const auto misalign = reinterpret_cast<uintptr_t>(d) & 15;

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "framework/avx2_memory.h"
+
 namespace zf {
 namespace {
 
@@ -31,9 +33,6 @@ __m128i EightS16(const float* src) {
   const __m256i r = RoundForS16(src);
   return _mm_packs_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
 }
-
-void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // The group rule for samples [first, end), end - first a multiple of 4.
 void GroupsS16(const float* src, uint8_t* dst_s16, int32_t first, int32_t end) {

@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include "framework/sse2_memory.h"
+
 namespace zf {
 namespace {
 
@@ -20,9 +22,6 @@ __m128i RoundForS32(const float* src) {
   const __m128 v = _mm_mul_ps(_mm_loadu_ps(src), scale);
   return _mm_xor_si128(_mm_cvtps_epi32(v), _mm_castps_si128(_mm_cmpnlt_ps(v, scale)));
 }
-
-void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 }  // namespace
 

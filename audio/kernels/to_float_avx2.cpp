@@ -2,11 +2,10 @@
 
 #include <immintrin.h>
 
+#include "framework/avx2_memory.h"
+
 namespace zf {
 namespace {
-
-__m128i Load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // Eight 32-bit integers as floats times `scale`, stored at p.
 void StoreScaled(uint8_t* p, __m256i s, __m256 scale) {
@@ -65,7 +64,7 @@ void S32ToFloatRow_AVX2(const uint8_t* src_s32, uint8_t* dst_f32, int32_t n) {
   int32_t i = 0;
   for (; i + 16 <= n; i += 16) {
     for (int k = 0; k < 16; k += 8) {
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src_s32 + 4 * (i + k)));
+      const __m256i s = Load32(src_s32 + 4 * (i + k));
       StoreScaled(dst_f32 + 4 * (i + k), s, scale);
     }
   }

@@ -2,10 +2,10 @@
 
 #include <emmintrin.h>
 
+#include "framework/sse2_memory.h"
+
 namespace zf {
 namespace {
-
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // Four 32-bit integers as floats times `scale`, stored at p.
 void StoreScaled(uint8_t* p, __m128i s, __m128 scale) {

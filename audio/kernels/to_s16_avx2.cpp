@@ -2,20 +2,12 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "audio/kernels/from_float.h"
+
+#include "framework/avx2_memory.h"
 
 namespace zf {
 namespace {
-
-__m128i Load4(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return _mm_cvtsi32_si128(v);
-}
-__m128i Load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // Sixteen 32-bit results as sixteen words in order (the packing works within
 // 128-bit lanes).
@@ -56,7 +48,7 @@ __m128i S24Four(const uint8_t* src_s24) {
 }
 
 __m256i S32Eight(const uint8_t* src_s32) {
-  const __m256 v = _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src_s32)));
+  const __m256 v = _mm256_cvtepi32_ps(Load32(src_s32));
   return _mm256_cvtps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(0x1p-16f)));
 }
 
@@ -73,7 +65,7 @@ void OnePass(const uint8_t* src, uint8_t* dst_s16, int32_t n, ToS16RowFn plain, 
   plain(src, dst_s16, span.first);
   int32_t i = span.first;
   for (; i + 16 <= span.end; i += 16) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst_s16 + 2 * i), sixteen(src + SOURCE_BYTES * i));
+    Store32(dst_s16 + 2 * i, sixteen(src + SOURCE_BYTES * i));
   }
   for (; i < span.end; i += 4) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_s16 + 2 * i), four(src + SOURCE_BYTES * i));

@@ -2,20 +2,12 @@
 
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "audio/kernels/from_float.h"
+
+#include "framework/sse2_memory.h"
 
 namespace zf {
 namespace {
-
-__m128i Load4(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return _mm_cvtsi32_si128(v);
-}
-__m128i Load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // Each source's rounding group rule on four samples, as 32-bit results or,
 // for 8-bit samples, as words. 8-bit products are whole numbers, (u - 128) x
@@ -50,7 +42,7 @@ void OnePass(const uint8_t* src, uint8_t* dst_s16, int32_t n, ToS16RowFn plain, 
   plain(src, dst_s16, span.first);
   int32_t i = span.first;
   for (; i + 8 <= span.end; i += 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_s16 + 2 * i), eight(src + SOURCE_BYTES * i));
+    Store16(dst_s16 + 2 * i, eight(src + SOURCE_BYTES * i));
   }
   if (i < span.end) _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_s16 + 2 * i), four(src + SOURCE_BYTES * i));
   plain(src + SOURCE_BYTES * span.end, dst_s16 + 2 * span.end, n - span.end);

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "framework/avx2_memory.h"
+
 namespace zf {
 namespace {
 
@@ -25,12 +27,10 @@ struct Constants {
   __m256i chroma;             // kU, kV
 };
 
-__m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-
 // 16 bytes at `low` into the low lane, 16 at `high` into the high lane.
 __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
-  const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
+  const __m128i l = Load16(low);
+  const __m128i h = Load16(high);
   return _mm256_inserti128_si256(_mm256_castsi128_si256(l), h, 1);
 }
 
@@ -122,7 +122,7 @@ int Steps(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
   const Constants c(VECTOR_MATRICES[matrix]);
   int k = 0;
   for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst_yuy2 + 4 * k), STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
+    Store32(dst_yuy2 + 4 * k, STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
   }
   return k;
 }

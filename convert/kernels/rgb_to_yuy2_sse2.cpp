@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "framework/sse2_memory.h"
+
 namespace zf {
 namespace {
 
@@ -27,8 +29,6 @@ struct Constants {
   __m128i minus_bias_scaled;  // -luma_bias x chroma_scale
   __m128i chroma;             // kU, kV
 };
-
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 template <int ORDER>
 __m128i ShuffleDwords(__m128i a, __m128i b) {
@@ -102,7 +102,7 @@ void Row(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
   constexpr int STEP_BYTES = 2 * PAIRS_PER_STEP * BYTES_PER_PIXEL;
   int k = 0;
   for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_yuy2 + 4 * k), STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
+    Store16(dst_yuy2 + 4 * k, STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
   }
   if (k < pairs) {
     // The last pairs go through a copy, so that no load or store leaves the row.

@@ -2,13 +2,13 @@
 
 #include <immintrin.h>
 
+#include "framework/avx2_memory.h"
+
 namespace zf {
 namespace {
 
 // Four groups a step: 64 bytes of each source line.
 constexpr int STEP = 4;
-
-__m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // `rule` maps 32 bytes of each line (two groups) to their 16 chroma results
 // as words U0 V0 U1 V1 ..., one group in each 128-bit lane. The packs work
@@ -25,8 +25,8 @@ void ChromaRow(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u
     const __m256i uv = _mm256_packus_epi16(rule(Load32(n), Load32(f)), rule(Load32(n + 32), Load32(f + 32)));
     const __m256i split = _mm256_packus_epi16(_mm256_and_si256(uv, low_bytes), _mm256_srli_epi16(uv, 8));
     const __m256i u_then_v = _mm256_permutevar8x32_epi32(split, group_order);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_u + 4 * g), _mm256_castsi256_si128(u_then_v));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_v + 4 * g), _mm256_extracti128_si256(u_then_v, 1));
+    Store16(dst_u + 4 * g, _mm256_castsi256_si128(u_then_v));
+    Store16(dst_v + 4 * g, _mm256_extracti128_si256(u_then_v, 1));
   }
   if (g < groups) rest(near_yuy2 + 16 * g, far_yuy2 + 16 * g, dst_u + 4 * g, dst_v + 4 * g, groups - g);
 }
@@ -59,7 +59,7 @@ void Yuy2LumaRow_AVX2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups) {
     const uint8_t* s = src_yuy2 + 16 * g;
     const __m256i packed =
         _mm256_packus_epi16(_mm256_and_si256(Load32(s), low_bytes), _mm256_and_si256(Load32(s + 32), low_bytes));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst_y + 8 * g), _mm256_permute4x64_epi64(packed, 0xD8));
+    Store32(dst_y + 8 * g, _mm256_permute4x64_epi64(packed, 0xD8));
   }
   if (g < groups) Yuy2LumaRow_SSE2(src_yuy2 + 16 * g, dst_y + 8 * g, groups - g);
 }

@@ -2,17 +2,10 @@
 
 #include <emmintrin.h>
 
-#include <cstring>
+#include "framework/sse2_memory.h"
 
 namespace zf {
 namespace {
-
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-void Store4(uint8_t* p, __m128i v) {
-  const int32_t low = _mm_cvtsi128_si32(v);
-  std::memcpy(p, &low, 4);
-}
 
 // `rule` maps one group of each line (16 bytes) to its 8 chroma results as
 // words U0 V0 U1 V1 ... U3 V3; two groups a step, then a single one.
@@ -62,7 +55,7 @@ void Yuy2LumaRow_SSE2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups) {
     const uint8_t* s = src_yuy2 + 16 * g;
     const __m128i y =
         _mm_packus_epi16(_mm_and_si128(Load16(s), low_bytes), _mm_and_si128(Load16(s + 16), low_bytes));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y + 8 * g), y);
+    Store16(dst_y + 8 * g, y);
   }
   if (g < groups) {
     const __m128i words = _mm_and_si128(Load16(src_yuy2 + 16 * g), low_bytes);

@@ -2,14 +2,12 @@
 
 #include <immintrin.h>
 
+#include "framework/avx2_memory.h"
+
 namespace zf {
 namespace {
 
 constexpr int GROUPS_PER_STEP = 8;  // 64 pixels: 64 luma, 32 U and 32 V bytes
-
-__m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-
-void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 __m256i BlendFast(__m256i n, __m256i f) {
   return _mm256_avg_epu8(_mm256_subs_epu8(_mm256_avg_epu8(n, f), _mm256_set1_epi8(1)), n);

@@ -2,22 +2,13 @@
 
 #include <emmintrin.h>
 
-#include <cstring>
+#include "framework/sse2_memory.h"
 
 namespace zf {
 namespace {
 
-__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-constexpr auto LOAD8 = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
-
-constexpr auto LOAD4 = [](const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return _mm_cvtsi32_si128(v);
-};
-
-void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+constexpr auto LOAD8 = [](const uint8_t* p) { return Load8(p); };
+constexpr auto LOAD4 = [](const uint8_t* p) { return Load4(p); };
 
 // AverageUp(max(AverageUp(near, far) - 1, 0), near) per byte.
 __m128i BlendFast(__m128i n, __m128i f) {
