@@ -18,9 +18,15 @@ namespace zf::test {
 // the flag word of `word` and forces it into the cache CopyRows reads, and
 // AVX2 instructions are allowed only when `word` has WITH_AVX2 (and the
 // processor has them), so that a word with CPU_SSE2 alone runs the SSE2 rows.
+// Its end puts the detected word and allowance back.
 class ForcedEnvironment : public ServerEnvironment {
  public:
-  explicit ForcedEnvironment(int32_t word) : flags(word & ~WITH_AVX2), avx2((word & WITH_AVX2) != 0) { Force(); }
+  explicit ForcedEnvironment(int32_t word) : flags(FlagsOf(word)), avx2(Avx2Of(word)) { Force(); }
+  ~ForcedEnvironment() override {
+    static const int32_t detected = DetectCpu();
+    SetCachedCpuFlags(detected);
+    SetCachedAvx2Allowed(true);
+  }
   int32_t CpuFlags() override {
     Force();
     return flags;

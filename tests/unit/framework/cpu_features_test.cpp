@@ -12,10 +12,13 @@ namespace {
 
 constexpr int32_t ANNOUNCED_SSE = 0x3 | CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | CPU_SSE3;
 
-// Puts the detected word back into the cache after a test forced another.
+// Puts the detected word and AVX2 allowance back after a test forced others.
 class CpuFeatures : public ::testing::Test {
  protected:
-  void TearDown() override { SetCachedCpuFlags(DetectCpu()); }
+  void TearDown() override {
+    SetCachedCpuFlags(DetectCpu());
+    SetCachedAvx2Allowed(true);
+  }
 };
 
 TEST_F(CpuFeatures, FaultingTrialClearsOnlySseAndSse2) {
@@ -38,6 +41,19 @@ TEST_F(CpuFeatures, CpuFlagsDetectsOnlyOnce) {
   EXPECT_EQ(env.CpuFlags(), FORCED);
   EXPECT_EQ(env.CpuFlags(), FORCED);
   EXPECT_EQ(CachedCpuFlags(), FORCED);
+}
+
+// AVX2 serves the kernel rows where the processor has it, until a test
+// forbids it; allowing it again never goes beyond the processor.
+TEST_F(CpuFeatures, Avx2AllowanceFollowsTheProcessorUnlessForbidden) {
+  SetCachedCpuFlags(DetectCpu());
+  SetCachedAvx2Allowed(true);
+  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2());
+  SetCachedAvx2Allowed(false);
+  EXPECT_FALSE(CachedAvx2Allowed());
+  EXPECT_EQ(CachedCpuFlags(), DetectCpu()) << "the flag word stays as it is";
+  SetCachedAvx2Allowed(true);
+  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2());
 }
 
 #if ZF_ARCH_X86
