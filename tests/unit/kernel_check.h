@@ -47,8 +47,10 @@ inline bool Avx2Of(int32_t word) { return (word & WITH_AVX2) != 0; }
 inline std::string CannotRunHere(const std::string& name) { return name + " cannot run on this processor"; }
 
 // Ends the running test as skipped when this processor cannot run `needs`.
-#define ZF_SKIP_UNLESS_RUNS_HERE(name, needs) \
-  if (!::zf::test::RunsHere(needs)) GTEST_SKIP() << ::zf::test::CannotRunHere(name)
+#define ZF_SKIP_UNLESS_RUNS_HERE(name, needs)                                         \
+  do {                                                                                \
+    if (!::zf::test::RunsHere(needs)) GTEST_SKIP() << ::zf::test::CannotRunHere(name); \
+  } while (false)
 
 // The seed every random case adds to its own: ZF_KERNEL_SEED when set (a
 // decimal number), else 0. A failing case names it, so that the same run

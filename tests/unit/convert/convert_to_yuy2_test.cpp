@@ -302,7 +302,7 @@ TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
       const uint32_t seed = static_cast<uint32_t>(run * 977);
       SCOPED_TRACE(::testing::Message() << std::hex << s.pixel_type << std::dec << " " << s.width << "x" << s.height
                                         << ", pitch " << s.pitch << ", word " << word << ", matrix " << matrix
-                                        << ", seed " << seed);
+                                        << ", seed " << seed << ", " << test::SeedNote());
       const ClipRef child = Still(s.pixel_type, s.width, s.height, s.pitch, 0, seed);
       ForcedEnvironment env(word);
       const ClipRef filter(new ConvertToYUY2(child, false, MatrixText(matrix), &env));

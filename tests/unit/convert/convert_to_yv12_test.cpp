@@ -185,7 +185,7 @@ TEST_P(ConvertToYV12WalkTest, ConvertsByTheRulesWithinTheFrames) {
   FrameEnvironment* env = c.tight_output ? static_cast<FrameEnvironment*>(&tight) : &forced;
   const int source_pitch = c.source_pitch != 0 ? c.source_pitch : (2 * c.width + 15) / 16 * 16;
   const uint32_t seed = static_cast<uint32_t>(c.width * 31 + c.height);
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << test::SeedNote());
   auto* child = new StillClip(VideoInfo(PIXEL_YUY2, c.width, c.height), source_pitch, seed, c.source_lines);
   const ClipRef source(child);
   ReportCapture quiet;

@@ -45,7 +45,7 @@ struct PlaneCase {
 std::string Describe(const PlaneCase& c, uint32_t seed) {
   return "row_size " + std::to_string(c.row_size) + ", height " + std::to_string(c.height) + ", src_pitch " +
          std::to_string(c.src_pitch) + ", dst_pitch " + std::to_string(c.dst_pitch) + ", misalign " +
-         std::to_string(c.misalign) + ", seed " + std::to_string(seed);
+         std::to_string(c.misalign) + ", seed " + std::to_string(seed) + ", " + test::SeedNote();
 }
 
 std::vector<PlaneCase> PlaneCases() {
@@ -122,7 +122,7 @@ TEST_P(PlaneCopy, FastCopyCopiesExactlyNBytes) {
     for (int misalign = 0; misalign < 10; ++misalign) {
       const uint32_t seed = n + static_cast<uint32_t>(misalign);
       SCOPED_TRACE("n " + std::to_string(n) + ", misalign " + std::to_string(misalign) + ", seed " +
-                   std::to_string(seed));
+                   std::to_string(seed) + ", " + test::SeedNote());
       const int bytes = static_cast<int>(n);
       ExactSource src(n, seed);
       GuardedPlane dst(bytes, 1, bytes > 0 ? bytes : 1, misalign);
