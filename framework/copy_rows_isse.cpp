@@ -26,8 +26,10 @@ struct IsseOps {
 #pragma GCC unroll 8
     for (int i = 0; i < 64; i += 8) Stream8(d + i, s + i);
   }
-  // Locality 0 is prefetchnta.
-  static void Prefetch(const uint8_t* p) { __builtin_prefetch(p, 0, 0); }
+  // prefetchnta, one of the MMX extensions, written out: where SSE is not
+  // enabled (32-bit), the compiler would turn a prefetch builtin into the
+  // 3DNow! prefetch, which an integer-SSE processor need not have.
+  static void Prefetch(const uint8_t* p) { asm volatile("prefetchnta %0" : : "m"(*p)); }
   static void FenceAndEmpty() {
     _mm_empty();
     __builtin_ia32_sfence();
