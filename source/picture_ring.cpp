@@ -93,16 +93,9 @@ PicturePlanes PictureRing::Slot(int32_t slot) const {
   return {start, start + offset_u, start + offset_v};
 }
 
-void PictureRing::Renumber(int64_t n) {
-  picture_first = n;
-  picture_last = picture_count > 0 ? n + picture_count - 1 : n;
-}
-
 void PictureRing::EmptyAt(int64_t next) {
   picture_first = picture_last = next;
-  Clear();
+  picture_count = picture_read = picture_write = 0;
 }
-
-void PictureRing::Clear() { picture_count = picture_read = picture_write = 0; }
 
 }  // namespace zf

@@ -26,8 +26,7 @@ struct PicturePlanes {
 // Empty (picture_count 0): picture_first = picture_last = the number the next
 // picture will get, both slot indices 0. Holding c pictures: frames
 // picture_first to picture_last lie in slots picture_read, picture_read + 1,
-// ..., picture_write, counted modulo PICTURE_SLOTS. The numbers are
-// provisional after Clear until Renumber gives them.
+// ..., picture_write, counted modulo PICTURE_SLOTS.
 class PictureRing {
  public:
   // Allocates the slots, SLOT_BYTES each. Raises ClipError when one cannot
@@ -60,14 +59,8 @@ class PictureRing {
   // The planes of a slot.
   PicturePlanes Slot(int32_t slot) const;
 
-  // The oldest picture held becomes frame n, the others follow it.
-  void Renumber(int64_t n);
-
   // Forgets every picture; the next to arrive is frame `next`.
   void EmptyAt(int64_t next);
-
-  // Forgets every picture and leaves the numbers for Renumber to set.
-  void Clear();
 
   int64_t picture_first = 0;
   int64_t picture_last = 0;

@@ -82,24 +82,13 @@ TEST_F(PictureRingTest, TakingTheNewestEmptiesTheRing) {
 TEST_F(PictureRingTest, TakingAcrossTheWrapLosesTheOlderPictures) {
   for (int64_t k = 0; k <= 9; ++k) Store(k);
   EXPECT_EQ(ring.TakePicture(7), 7);
-  Store(10);
-  ring.Renumber(5);  // frames 5, 6, 7 in slots 8, 9, 0
-  ExpectState(5, 7, 8, 0, 3);
-  const int32_t slot = ring.TakePicture(6);
+  Store(10);  // frames 8, 9, 10 in slots 8, 9, 0
+  ExpectState(8, 10, 8, 0, 3);
+  const int32_t slot = ring.TakePicture(9);
   EXPECT_EQ(slot, 9);
   EXPECT_TRUE(Holds(ring.Slot(slot), Picture(9, W, H)));
-  ExpectState(7, 7, 0, 0, 1);
+  ExpectState(10, 10, 0, 0, 1);
   EXPECT_TRUE(Holds(ring.Slot(0), Picture(10, W, H)));
-}
-
-TEST_F(PictureRingTest, RenumberingGivesTheOldestTheNumberAsked) {
-  for (int64_t k = 0; k < 3; ++k) Store(k);
-  ring.Renumber(40);
-  ExpectState(40, 42, 0, 2, 3);
-  ring.Clear();
-  ring.Renumber(40);
-  EXPECT_EQ(ring.picture_first, 40);
-  EXPECT_EQ(ring.picture_last, 40);
 }
 
 TEST_F(PictureRingTest, APictureOfAnotherSizeIsStoredBlack) {
