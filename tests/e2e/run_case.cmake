@@ -1,6 +1,6 @@
 # One end-to-end run of zfpipe, driven by `cmake -P` so that it works the
 # same natively and under the Windows emulator. Arguments (-D):
-#   MODE       files | stdout | fail | probe
+#   MODE       files | wav_only | no_audio | stdout | fail | probe
 #   ZFPIPE     the zfpipe executable; EMULATOR runs it when set
 #   CHECKER    zf_ramp_check (files, stdout); FFPROBE (probe)
 #   WORK       a folder of the case's own, created anew
@@ -32,6 +32,23 @@ if(MODE STREQUAL "files")
   expect_success("${result}" "zfpipe")
   execute_process(COMMAND ${EMULATOR} ${CHECKER} --y4m ${video} --wav ${audio} ${check_args}
                   RESULT_VARIABLE result ERROR_VARIABLE err)
+  expect_success("${result}" "the check")
+elseif(MODE STREQUAL "wav_only")
+  execute_process(COMMAND ${EMULATOR} ${ZFPIPE} ${pipe_args} --quiet --wav ${audio}
+                  RESULT_VARIABLE result ERROR_VARIABLE err)
+  expect_success("${result}" "zfpipe")
+  execute_process(COMMAND ${EMULATOR} ${CHECKER} --wav ${audio} ${check_args} RESULT_VARIABLE result ERROR_VARIABLE err)
+  expect_success("${result}" "the check")
+elseif(MODE STREQUAL "no_audio")
+  # The video is written, the missing sound said, and no WAV made.
+  execute_process(COMMAND ${EMULATOR} ${ZFPIPE} ${pipe_args} --quiet -o ${video} --wav ${audio}
+                  RESULT_VARIABLE result ERROR_VARIABLE err)
+  expect_success("${result}" "zfpipe")
+  string(FIND "${err}" "${EXPECT}" at)
+  if(at LESS 0 OR EXISTS "${audio}")
+    message(FATAL_ERROR "zfpipe did not say \"${EXPECT}\", or wrote a WAV:\n${err}")
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${CHECKER} --y4m ${video} ${check_args} RESULT_VARIABLE result ERROR_VARIABLE err)
   expect_success("${result}" "the check")
 elseif(MODE STREQUAL "stdout")
   execute_process(COMMAND ${EMULATOR} ${ZFPIPE} ${pipe_args} --quiet -o - --wav ${audio}
