@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "framework/clip_error.h"
+#include "platform/double_rounding.h"
 #include "platform/dynamic_library.h"
 
 namespace zf {
@@ -53,8 +54,9 @@ int64_t TruncateToInt64(double value) {
 
 // Each step rounded to a double, as the counts and positions are defined: an
 // x87 build would otherwise carry extended precision into a truncation and
-// lose one (2,903,999 samples instead of 2,904,000), or hand the agent a
-// position one unit in the last place off.
+// lose one (2,903,999 samples instead of 2,904,000). The callers also hold a
+// DoubleRounding, so that each step is rounded once, to the double a build
+// with double arithmetic gets.
 double Times(double a, double b) {
   volatile double product = a * b;
   return product;
@@ -167,6 +169,7 @@ void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironme
   info.height = height;
   if (width > 0) ShowBlack(env);
 
+  const DoubleRounding rounding;
   const double ticks_per_second = TICKS_PER_SECOND;
   ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[params.fps]));
   const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
@@ -242,6 +245,7 @@ int64_t AgentSource::SeekFrameOf(int64_t sample) const {
 // SeekSampleOf(f); both rings start empty there.
 void AgentSource::SeekFrame(int64_t frame) {
   const int64_t sample = SeekSampleOf(frame);
+  const DoubleRounding rounding;
   double seconds = 0;
   if (info.audio_rate > 0) {
     seconds = Over(static_cast<double>(sample), info.audio_rate);

@@ -85,6 +85,30 @@ TEST(AgentSourceRequests, WithoutAudioASeekGoesToTheMiddleOfTheFrame) {
   EXPECT_EQ(s.Audio(0, 100), Zeros(100));
 }
 
+// Mid-frame positions are the doubles a build with double arithmetic
+// computes, also on a 32-bit build that computes on the x87 unit: these are
+// some that double rounding there would put one unit in the last place off.
+TEST(AgentSourceRequests, MidFramePositionsAreTheSameDoublesOnEveryBuild) {
+  struct Position {
+    int32_t fps;
+    int32_t n;
+    uint64_t bits;
+  };
+  const Position positions[] = {{0, 2181, 0x4056bf25611848ccu}, {0, 4362, 0x4066be7a8ac5c13fu},
+                                {1, 11291, 0x407d67a79555673au}, {3, 245, 0x4020620c53cb592fu},
+                                {3, 490, 0x40305dc6f8777582u}, {3, 980, 0x40405ba44acd83abu}};
+  for (const Position& p : positions) {
+    AgentScript script = Size(2, 2);
+    script.audio_rate = 0;
+    SourceFixture s(script);
+    s.Open(p.fps);
+    s.Frame(p.n);
+    double want = 0;
+    std::memcpy(&want, &p.bits, sizeof want);
+    EXPECT_EQ(s.agent.Calls().front(), AgentCall::Skip(want)) << "fps " << p.fps << ", frame " << p.n;
+  }
+}
+
 // Widths that are not a multiple of 4 and odd sizes: the frame's pitches
 // round the width up, the agent's rows and the ring's do not. Pictures come
 // through the ring (frames 0 and 2) and straight from the agent (frame 1).
