@@ -171,7 +171,8 @@ void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironme
 
   const DoubleRounding rounding;
   const double ticks_per_second = TICKS_PER_SECOND;
-  ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[params.fps]));
+  const int32_t fps = params.fps >= 0 && params.fps < FRAME_RATE_COUNT ? params.fps : 0;
+  ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[fps]));
   const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
   info.rate_num = TICKS_PER_SECOND / g;
   info.rate_den = ticks_per_frame / g;
@@ -229,7 +230,8 @@ int64_t AgentSource::SeekSampleOf(int64_t frame) const {
   // Half of the middle ticks, nearest sample: floor((2f+1) t A / (2 * 10^7) + 1/2).
   const int64_t rate = info.audio_rate;
   const int64_t per_two_seconds = 2 * TICKS_PER_SECOND;
-  return middle_twice / per_two_seconds * rate + (middle_twice % per_two_seconds * rate + TICKS_PER_SECOND) / per_two_seconds;
+  return middle_twice / per_two_seconds * rate +
+         (middle_twice % per_two_seconds * rate + TICKS_PER_SECOND) / per_two_seconds;
 }
 
 // The frame whose seek lands at or before sample frame `sample` (>= 0).
@@ -344,13 +346,9 @@ FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
   if (frame < 0 || frame >= info.frame_count) {
     Fail("AgentSource: There is no frame %d: the clip has %d frames.", frame, info.frame_count);
   }
-  // Past the stream's last picture the frame shows that picture.
+  // Past the stream's last picture the frame shows that picture (frame 0,
+  // delivered at construction, is always there).
   const int64_t n = std::min<int64_t>(frame, end_frame - 1);
-  if (n < 0) {
-    if (shown_frame != -1) ShowBlack(env);
-    shown_frame = -1;
-    return output_frame;
-  }
   if (n == shown_frame) return output_frame;
   if (pictures.picture_count > 0 && n >= pictures.picture_first && n <= pictures.picture_last) {
     ShowPicture(pictures.Slot(pictures.TakePicture(n)), env);
@@ -426,7 +424,9 @@ void AgentSource::ServeAudio(uint8_t* dst, int64_t at, int64_t count, FrameEnvir
   while (count > 0) {
     const int64_t sound = SamplesBelow(at, count, std::min(info.sample_count, end_sample));
     if (sound == 0 || deliveries_without_progress > MOST_DELIVERIES_WITHOUT_PROGRESS) {
-      if (sound > 0) env->Report("AgentSource: The decoding agent gave no audio for sample %lld on.", static_cast<long long>(at));
+      if (sound > 0) {
+        env->Report("AgentSource: The decoding agent gave no audio for sample %lld on.", static_cast<long long>(at));
+      }
       std::memset(dst, 0, static_cast<size_t>(count * SAMPLE_FRAME_BYTES));
       return;
     }

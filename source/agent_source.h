@@ -104,10 +104,10 @@ class AgentSource : public Clip {
   FrameRef output_frame;
   StreamInfo info{};
   uint32_t ticks_per_frame = 0;
-  int64_t shown_frame = -1;           // the frame output_frame holds; -1 for black
-  int64_t end_frame = INT64_MAX;      // the first frame without a picture, once known
-  int64_t end_sample = INT64_MAX;     // the first sample frame after the sound, once known
-  bool after_seek = false;            // no delivery made since the last seek
+  int64_t shown_frame = -1;        // the frame output_frame holds; -1 for black
+  int64_t end_frame = INT64_MAX;   // the first frame without a picture, once known
+  int64_t end_sample = INT64_MAX;  // the first sample frame after the sound, once known
+  bool after_seek = false;         // no delivery made since the last seek
 };
 
 // The create operation of the agent source: element 0 of `args` is the path

@@ -16,8 +16,7 @@ namespace zf {
 // written. A clip without audio is written without its WAV (said on
 // stderr) when video is written too. False, with the reason in `error` (the
 // library's last-error text where a call failed).
-bool PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
-                std::string* error);
+bool PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock, std::string* error);
 
 }  // namespace zf
 

@@ -24,8 +24,7 @@ std::unique_ptr<MediaBackend> OpenPatternBackend(const std::string& path, const 
   }
   if (options.name == "ramp") return std::make_unique<RampPattern>(options);
   if (options.name == "bars") return std::make_unique<BarsPattern>(options);
-  ReportOpenFailure("cannot serve \"%s\": no pattern named \"%s\" (ramp or bars)", path.c_str(),
-              options.name.c_str());
+  ReportOpenFailure("cannot serve \"%s\": no pattern named \"%s\" (ramp or bars)", path.c_str(), options.name.c_str());
   return nullptr;
 }
 

@@ -29,8 +29,9 @@ std::string LastError() {
 TEST(IdealStreamMedia, ServesTheFileAsFfmpegDecodesItInAnyOrder) {
   MediaFolder media;
   // AAC without noise substitution decodes the same from any start.
-  const std::string file = media.Make("film.mp4", PATTERN + "320x240:rate=25" + TONES +
-                                                      " -t 4 -c:v libx264 -preset veryfast -bf 3 -g 30 -c:a aac -aac_pns 0");
+  const std::string file =
+      media.Make("film.mp4", PATTERN + "320x240:rate=25" + TONES +
+                                 " -t 4 -c:v libx264 -preset veryfast -bf 3 -g 30 -c:a aac -aac_pns 0");
   const DecodedPictures pictures = media.Pictures(file);
   const std::vector<int16_t> sound = media.Sound(file, 48000);
   const int64_t lead = media.SoundLead(file);

@@ -59,7 +59,8 @@ class RampClip {
   // Frame n holds picture first_picture + n in every byte.
   ::testing::AssertionResult Frame(int32_t n) const {
     PlaneView views[3];
-    if (aac_transfer(env, slot, n, views) != 0) return ::testing::AssertionFailure() << "frame " << n << ": " << LastError();
+    if (aac_transfer(env, slot, n, views) != 0)
+      return ::testing::AssertionFailure() << "frame " << n << ": " << LastError();
     const int64_t k = first_picture + n;
     for (int p = 0; p < 3; ++p) {
       const int w = p == 0 ? width : width / 2;
@@ -93,18 +94,16 @@ class RampClip {
       const int left = sounds ? RampLeft(first_sample + s) : 0;
       const int right = sounds ? RampRight(first_sample + s) : 0;
       if (buffer[2 * i] != left || buffer[2 * i + 1] != right) {
-        return ::testing::AssertionFailure() << "sample " << s << " of request " << first << "+" << count << ": "
-                                             << buffer[2 * i] << "/" << buffer[2 * i + 1] << " instead of " << left
-                                             << "/" << right;
+        return ::testing::AssertionFailure()
+               << "sample " << s << " of request " << first << "+" << count << ": " << buffer[2 * i] << "/"
+               << buffer[2 * i + 1] << " instead of " << left << "/" << right;
       }
     }
     return ::testing::AssertionSuccess();
   }
 
   // The first sample frame of frame n.
-  int64_t SampleOfFrame(int64_t n) const {
-    return n * info.rate_den * info.audio_rate / info.rate_num;
-  }
+  int64_t SampleOfFrame(int64_t n) const { return n * info.rate_den * info.audio_rate / info.rate_num; }
 
   int width, height;
   int64_t first_picture = 0;
@@ -172,8 +171,8 @@ TEST_P(IdealStreamTest, ServesTheIdealStreamInAnyOrder) {
         }
         break;
       case 5:  // audio behind the pictures
-        ASSERT_TRUE(clip.Audio(std::max<int64_t>(0, clip.SampleOfFrame(at) - Pick(1, 2 * c.audio_rate)),
-                               Pick(1, 5000)));
+        ASSERT_TRUE(
+            clip.Audio(std::max<int64_t>(0, clip.SampleOfFrame(at) - Pick(1, 2 * c.audio_rate)), Pick(1, 5000)));
         break;
       case 6:  // tiny ranges anywhere
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(clip.Audio(Pick(0, samples - 1), Pick(1, 3)));
@@ -186,15 +185,14 @@ TEST_P(IdealStreamTest, ServesTheIdealStreamInAnyOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ramp, IdealStreamTest,
-    ::testing::Values(IdealCase{"Pal", "0", 2, 32, 16, 48000, 1, 600},
-                      IdealCase{"NtscFromOffGrid", "2.5", 3, 34, 18, 48000, 2, 600},
-                      IdealCase{"FilmAt44100", "13.37", 0, 16, 8, 44100, 3, 600},
-                      IdealCase{"Fps24At32000", "1", 1, 8, 4, 32000, 4, 400},
-                      IdealCase{"Fps30AtOddRate", "0.7", 4, 8, 4, 22050, 5, 400},
-                      IdealCase{"Dvd", "3", 3, 720, 480, 48000, 6, 60}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ramp, IdealStreamTest,
+                         ::testing::Values(IdealCase{"Pal", "0", 2, 32, 16, 48000, 1, 600},
+                                           IdealCase{"NtscFromOffGrid", "2.5", 3, 34, 18, 48000, 2, 600},
+                                           IdealCase{"FilmAt44100", "13.37", 0, 16, 8, 44100, 3, 600},
+                                           IdealCase{"Fps24At32000", "1", 1, 8, 4, 32000, 4, 400},
+                                           IdealCase{"Fps30AtOddRate", "0.7", 4, 8, 4, 22050, 5, 400},
+                                           IdealCase{"Dvd", "3", 3, 720, 480, 48000, 6, 60}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Two clips open at once on the agent's one stream: the later one is
 // served its own stream; the earlier one gives what it holds and fails

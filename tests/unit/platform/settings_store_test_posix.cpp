@@ -50,8 +50,8 @@ TEST_F(SettingsStoreTest, FifosAndDevicesAreFailedReadsThatDoNotBlock) {
   std::filesystem::create_directory(File("start"));
   char text[256];
   std::string whole;
-  for (const char* key : {"Software\\zarfo\\Param\\audio", "Software\\zarfo\\Param\\title",
-                          "Software\\zarfo\\Param\\start"}) {
+  for (const char* key :
+       {"Software\\zarfo\\Param\\audio", "Software\\zarfo\\Param\\title", "Software\\zarfo\\Param\\start"}) {
     EXPECT_FALSE(ReadSetting(key, text, sizeof text)) << key;
     EXPECT_FALSE(ReadSettingText(key, &whole)) << key;
   }

@@ -94,9 +94,9 @@ TEST(AgentSourceRequests, MidFramePositionsAreTheSameDoublesOnEveryBuild) {
     int32_t n;
     uint64_t bits;
   };
-  const Position positions[] = {{0, 2181, 0x4056bf25611848ccu}, {0, 4362, 0x4066be7a8ac5c13fu},
+  const Position positions[] = {{0, 2181, 0x4056bf25611848ccu},  {0, 4362, 0x4066be7a8ac5c13fu},
                                 {1, 11291, 0x407d67a79555673au}, {3, 245, 0x4020620c53cb592fu},
-                                {3, 490, 0x40305dc6f8777582u}, {3, 980, 0x40405ba44acd83abu}};
+                                {3, 490, 0x40305dc6f8777582u},   {3, 980, 0x40405ba44acd83abu}};
   for (const Position& p : positions) {
     AgentScript script = Size(2, 2);
     script.audio_rate = 0;
@@ -126,8 +126,8 @@ TEST_P(AgentSourcePictureShapeTest, ReadsEveryPictureWithItsOwnRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AgentSourcePictureShapeTest,
-                         ::testing::Values(std::pair{720, 480}, std::pair{718, 480}, std::pair{14, 6},
-                                           std::pair{13, 9}, std::pair{2, 2},
+                         ::testing::Values(std::pair{720, 480}, std::pair{718, 480}, std::pair{14, 6}, std::pair{13, 9},
+                                           std::pair{2, 2},
                                            // luma beyond the standard slot: the slots grow
                                            std::pair{2048, 1152}),
                          [](const auto& i) {
@@ -207,10 +207,9 @@ TEST(AgentSourceRequests, UnusableChunksAreReportedAndTakenAsNoAudio) {
   for (int n = 0; n <= 3; ++n) s.Frame(n);
   EXPECT_EQ(s.Audio(0, 5 * 1600), DeliveredAudio(script, 0, 0, 5 * 6400));
   const std::string oversized = "AgentSource: An audio chunk of " + std::to_string(oversize) + " values was refused.";
-  EXPECT_EQ(s.reports.Reports(), (std::vector<std::string>{"AgentSource: An audio chunk of -8 values was refused.",
-                                                           oversized,
-                                                           "AgentSource: An audio chunk of -8 values was refused.",
-                                                           oversized}));
+  EXPECT_EQ(s.reports.Reports(),
+            (std::vector<std::string>{"AgentSource: An audio chunk of -8 values was refused.", oversized,
+                                      "AgentSource: An audio chunk of -8 values was refused.", oversized}));
 }
 
 TEST(AgentSourceRequests, AFullRingMakesRoomAndKeepsTheNumbers) {
