@@ -11,7 +11,7 @@ PatternBackend::PatternBackend(const PatternOptions& options)
 
 bool PatternBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
   if (index < 0 || (frames >= 0 && index >= frames)) return false;
-  DrawPicture(index, planes);
+  if (format.width > 0) DrawPicture(index, planes);  // 0x0: sound only
   return true;
 }
 

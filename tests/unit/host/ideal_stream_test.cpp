@@ -194,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(Ramp, IdealStreamTest,
                                            IdealCase{"Dvd", "3", 3, 720, 480, 48000, 6, 60}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A source of sound only: no frames, and every sample exact in any order.
+TEST(IdealStreamAudioOnly, ServesItsSoundAndRefusesFrames) {
+  AgentSettings settings;
+  WriteSpan(settings, "pattern:ramp,size=0x0,rate=44100", "1.5", "60", 2);
+  const RampClip clip(1.5, 2, 0, 0, 44100);
+  ASSERT_EQ(clip.slot, 0) << LastError();
+  EXPECT_EQ(clip.info.width, 0);
+  EXPECT_EQ(clip.info.height, 0);
+  EXPECT_EQ(clip.info.sample_count, 2579850);
+  PlaneView views[3];
+  EXPECT_EQ(aac_transfer(clip.env, clip.slot, 0, views), -1);
+  EXPECT_EQ(LastError(), "AgentSource: The clip has no video.");
+  std::mt19937 random(11);
+  for (int i = 0; i < 200; ++i) {
+    const int64_t first = static_cast<int64_t>(random() % clip.info.sample_count);
+    ASSERT_TRUE(clip.Audio(first, 1 + static_cast<int64_t>(random() % 50000))) << "request " << i;
+  }
+  for (int64_t first = 0; first < 441000; first += 1764) ASSERT_TRUE(clip.Audio(first, 1764));
+}
+
 // Two clips open at once on the agent's one stream: the later one is
 // served its own stream; the earlier one gives what it holds and fails
 // clearly for anything else, also when the later one has no audio.
