@@ -41,7 +41,7 @@ bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string*
              " cannot be written as 4:2:0 video (both sides must be even)";
     return false;
   }
-  if (!options.wav_output.empty() && options.video_output.empty() && (info.audio_rate <= 0 || info.channels <= 0)) {
+  if (!options.wav_output.empty() && options.video_output.empty() && !HasAudio(info)) {
     *error = "the clip has no audio for --wav";
     return false;
   }
