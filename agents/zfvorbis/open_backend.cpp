@@ -1,9 +1,9 @@
 #include "agents/zfvorbis/media_backend.h"
 
 #include "agents/zfvorbis/file_backend.h"
+#include "agents/zfvorbis/open_failure.h"
 #include "agents/zfvorbis/pattern/backend.h"
 #include "agents/zfvorbis/pattern/path.h"
-#include "agents/zfvorbis/open_failure.h"
 
 namespace zf {
 

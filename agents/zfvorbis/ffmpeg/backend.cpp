@@ -2,7 +2,6 @@
 
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
-#include "platform/debug_output.h"
 
 namespace zf {
 namespace {
