@@ -186,8 +186,8 @@ TEST_P(IdealStreamTest, ServesTheIdealStreamInAnyOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ramp, IdealStreamTest,
-                         ::testing::Values(IdealCase{"Pal", "0", 2, 32, 16, 48000, 1, 600},
-                                           IdealCase{"NtscFromOffGrid", "2.5", 3, 34, 18, 48000, 2, 600},
+                         ::testing::Values(IdealCase{"Pal", "0", 2, 32, 16, 48000, 1, 3000},
+                                           IdealCase{"NtscFromOffGrid", "2.5", 3, 34, 18, 48000, 2, 3000},
                                            IdealCase{"FilmAt44100", "13.37", 0, 16, 8, 44100, 3, 600},
                                            IdealCase{"Fps24At32000", "1", 1, 8, 4, 32000, 4, 400},
                                            IdealCase{"Fps30AtOddRate", "0.7", 4, 8, 4, 22050, 5, 400},
