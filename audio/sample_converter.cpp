@@ -1,5 +1,6 @@
 #include "audio/sample_converter.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -17,9 +18,9 @@ constexpr int64_t LARGEST_BUFFER = INT32_MAX;
 constexpr std::align_val_t BUFFER_ALIGN{16};
 
 // The room a sample of the child takes in the sample buffer. A child whose
-// sample type is none of the known codes declares 0 bytes; it gets the room
-// of the widest known sample, so that neither it nor the conversion of the
-// low byte of its code can reach past the buffer.
+// sample type is none of the known codes declares 0 bytes (and is answered
+// with silence); it gets the room of the widest known sample, so that
+// whatever it writes stays inside the buffer.
 int64_t SampleRoom(int32_t source_sample_bytes) { return source_sample_bytes > 0 ? source_sample_bytes : 4; }
 
 }  // namespace
@@ -62,6 +63,13 @@ void SampleConverter::FetchAudio(void* buffer, int64_t start, int64_t count, Fra
   const int32_t cpu_flags = env->CpuFlags();
   const bool avx2 = CachedAvx2Allowed();
   auto* out = static_cast<uint8_t*>(buffer);
+  // A child of none of the known types wrote nothing the conversion could
+  // read: whatever the low byte of its code says, it gives silence.
+  if (source_sample_bytes == 0) {
+    const int64_t target_bytes = info.BytesPerSample();
+    std::memset(out, target_type == SAMPLE_U8 ? 0x80 : 0, static_cast<size_t>(n * target_bytes));
+    return;
+  }
   // Integer samples to 16-bit take both steps in one pass wherever a kernel
   // gives the bytes of the two forms the word picks.
   if (target_type == SAMPLE_S16) {

@@ -26,6 +26,7 @@ class SampleConverter : public FilterClip {
   // `target` is a SAMPLE_* code; only its low 8 bits are kept.
   SampleConverter(const ClipRef& child, int32_t target);
 
+  // A child whose sample type is none of the SAMPLE_* codes gives silence.
   // Raises ClipError, leaving the buffers as they were and the child
   // unasked, when a read needs buffers beyond 2^31 - 1 bytes or when they
   // cannot be allocated.

@@ -33,7 +33,11 @@ void WriteParameters(const std::string& path) {
   }
 }
 
-void BM_TransferFrame(benchmark::State& state, const char* pattern) {
+// Frames in order (a converter's walk) or at random, each random one a seek
+// of the agent and one delivery.
+enum class Order { FORWARD, RANDOM };
+
+void BM_TransferFrame(benchmark::State& state, const char* pattern, Order order) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   WriteParameters(std::string(pattern) + ",rate=0,size=" + std::to_string(width) + "x" + std::to_string(height));
@@ -46,8 +50,13 @@ void BM_TransferFrame(benchmark::State& state, const char* pattern) {
   }
   PlaneView views[3] = {};
   int32_t n = 0;
+  uint32_t random = 12345;
   for (auto _ : state) {
-    if (aac_transfer(env, slot, n++, views) != 0) state.SkipWithError("a transfer failed");
+    if (order == Order::RANDOM) {
+      random = random * 1664525u + 1013904223u;
+      n = static_cast<int32_t>(random % static_cast<uint32_t>(info.frame_count));
+    }
+    if (aac_transfer(env, slot, order == Order::RANDOM ? n : n++, views) != 0) state.SkipWithError("a transfer failed");
     benchmark::DoNotOptimize(views[0].address);
     benchmark::ClobberMemory();
   }
@@ -71,8 +80,9 @@ void BM_MemcpyFrame(benchmark::State& state) {
 
 void FrameSizes(benchmark::internal::Benchmark* b) { b->Args({720, 480})->Args({1920, 1080}); }
 
-BENCHMARK_CAPTURE(BM_TransferFrame, ramp, "pattern:ramp")->Apply(FrameSizes);
-BENCHMARK_CAPTURE(BM_TransferFrame, bars, "pattern:bars")->Apply(FrameSizes);
+BENCHMARK_CAPTURE(BM_TransferFrame, ramp, "pattern:ramp", Order::FORWARD)->Apply(FrameSizes);
+BENCHMARK_CAPTURE(BM_TransferFrame, bars, "pattern:bars", Order::FORWARD)->Apply(FrameSizes);
+BENCHMARK_CAPTURE(BM_TransferFrame, ramp_random, "pattern:ramp", Order::RANDOM)->Apply(FrameSizes);
 BENCHMARK(BM_MemcpyFrame)->Apply(FrameSizes);
 
 }  // namespace

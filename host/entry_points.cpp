@@ -104,12 +104,12 @@ int32_t AAC_CALL aac_getframe(void* env, int32_t slot, void* buffer, const Sampl
 
 int32_t AAC_CALL aac_disconnect(void* env, int32_t slot) {
   return GuardedCall<int32_t>(-1, [&] {
-    // The environment ends here whatever the slot; a free slot has nothing
-    // to release.
-    const bool valid_slot = slot >= 0 && slot < zf::CLIP_SLOTS;
-    if (valid_slot) zf::clip_slots.Free(slot);
+    // The environment ends here whatever the slot, and the text stays: a
+    // host that ends its environment with slot -1 after a failed connect
+    // still reads the connect's reason. A free slot or one outside 0 to 9
+    // has nothing to release.
+    if (slot >= 0 && slot < zf::CLIP_SLOTS) zf::clip_slots.Free(slot);
     delete static_cast<zf::FrameEnvironment*>(env);
-    if (!valid_slot) throw zf::ClipError{"Invalid clip slot"};
     return 0;
   });
 }

@@ -10,11 +10,12 @@ namespace zf {
 // holding the path text, and the environment, to a clip value.
 using SourceCreator = Value (*)(const Value& args, FrameEnvironment* env);
 
-// The operation in force: CreateAgentSource unless it was replaced.
+// The operation in force: unless it was replaced, CreateAgentSource with
+// "AlignPlanar" over the source.
 SourceCreator CurrentSourceCreator();
 
-// Replaces the operation and returns the one it replaces; null restores
-// CreateAgentSource. Lets a test connect sources of other formats.
+// Replaces the operation and returns the one it replaces; null restores the
+// default. Lets a test connect sources of other formats.
 SourceCreator SetSourceCreator(SourceCreator create);
 
 }  // namespace zf

@@ -39,6 +39,12 @@ std::string StdcallExportName(const char* name, int argument_bytes);
 // "libstem.so" elsewhere.
 std::string SharedLibraryFileName(const char* stem);
 
+// The export `name` of the library `file` (its file name, as
+// SharedLibraryFileName gives it) when that library is already loaded into
+// the process; null when it is not loaded or lacks the export. Loads and
+// unloads nothing.
+void* LoadedLibraryFunction(const char* file, const char* name);
+
 // The folder of the running executable, ending in a separator; empty when
 // the system cannot tell.
 std::string ExecutableFolder();

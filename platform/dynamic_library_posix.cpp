@@ -21,6 +21,14 @@ DynamicLibrary::~DynamicLibrary() {
 
 void* DynamicLibrary::Function(const char* name) const { return handle ? dlsym(handle, name) : nullptr; }
 
+void* LoadedLibraryFunction(const char* file, const char* name) {
+  void* loaded = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
+  if (!loaded) return nullptr;
+  void* function = dlsym(loaded, name);
+  dlclose(loaded);  // drops only the reference RTLD_NOLOAD took
+  return function;
+}
+
 std::string StdcallExportName(const char* name, int) { return name; }
 
 std::string SharedLibraryFileName(const char* stem) { return std::string("lib") + stem + ".so"; }

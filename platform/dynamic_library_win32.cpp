@@ -32,6 +32,11 @@ void* DynamicLibrary::Function(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
+void* LoadedLibraryFunction(const char* file, const char* name) {
+  const HMODULE loaded = GetModuleHandleA(file);
+  return loaded ? reinterpret_cast<void*>(GetProcAddress(loaded, name)) : nullptr;
+}
+
 std::string StdcallExportName(const char* name, int argument_bytes) {
   return "_" + std::string(name) + "@" + std::to_string(argument_bytes);
 }

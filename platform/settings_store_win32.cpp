@@ -31,6 +31,31 @@ bool ReadSettingText(const char* key, std::string* text) {
   return false;
 }
 
+SettingsLock::SettingsLock() {
+  const HANDLE mutex = CreateMutexA(nullptr, FALSE, SETTINGS_LOCK_NAME);
+  if (!mutex) {
+    error = "cannot create the mutex \"" + std::string(SETTINGS_LOCK_NAME) + "\"";
+    return;
+  }
+  // An abandoned mutex (its holder ended without letting go) is had all the same.
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    error = "cannot take the mutex \"" + std::string(SETTINGS_LOCK_NAME) + "\"";
+    CloseHandle(mutex);
+    return;
+  }
+  handle = reinterpret_cast<intptr_t>(mutex);
+  held = true;
+}
+
+void SettingsLock::Release() {
+  if (!held) return;
+  const HANDLE mutex = reinterpret_cast<HANDLE>(handle);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  held = false;
+}
+
 bool WriteSetting(const char* key, const char* text) {
   return RegSetValueA(HKEY_CURRENT_USER, key, REG_SZ, text, static_cast<DWORD>(std::strlen(text))) ==
          ERROR_SUCCESS;

@@ -37,17 +37,28 @@ ZF_AGENT_API int v_vorbisfile_transform_func(unsigned char** planes, int* width,
 
 // Closes the stream.
 ZF_AGENT_API void v_vorbisfile_disconnect_func();
+
+// Our agent's own addition, looked up by name at run time (other agents
+// lack it): why the last open call could not open the stream, as one line
+// of text, or an empty text when it opened. Valid until the next call into
+// the agent.
+ZF_AGENT_API const char* zfvorbis_open_failure();
 }
+
+// The name the library looks zfvorbis_open_failure up by.
+inline constexpr char AGENT_OPEN_FAILURE_EXPORT[] = "zfvorbis_open_failure";
 
 namespace zf {
 
-// The four agent functions as the agent source calls them: the library binds
-// the imported ones, a test binds a scripted agent.
+// The agent functions as the agent source calls them: the library binds
+// the imported ones, a test binds a scripted agent. open_failure is null
+// for an agent that does not export it.
 struct AgentFunctions {
   decltype(&v_vorbisfile_run_func) run;
   decltype(&v_vorbisfile_skip_func) skip;
   decltype(&v_vorbisfile_transform_func) transform;
   decltype(&v_vorbisfile_disconnect_func) disconnect;
+  decltype(&zfvorbis_open_failure) open_failure = nullptr;
 };
 
 }  // namespace zf

@@ -1,12 +1,16 @@
 #include "source/agent_source.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "convert/align_planar.h"
 #include "framework/clip_error.h"
-#include "source/conversion_params.h"
+#include "platform/double_rounding.h"
+#include "platform/dynamic_library.h"
 
 namespace zf {
 
@@ -21,6 +25,24 @@ struct AgentSource::Delivery {
 
 namespace {
 
+// The source whose stream the agent holds open: the agent serves one
+// stream per process.
+const AgentSource* agent_owner = nullptr;
+
+// The text of the last formatted failure; a ClipError points into it until
+// the host interface has copied it.
+char failure_text[1024];
+
+[[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void Fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(failure_text, sizeof failure_text, format, args);
+  va_end(args);
+  throw ClipError{failure_text};
+}
+
 // `value` truncated toward zero, saturated to the 64-bit range (NaN gives 0),
 // so that any span read from the settings gives a defined count.
 int64_t TruncateToInt64(double value) {
@@ -30,9 +52,11 @@ int64_t TruncateToInt64(double value) {
   return static_cast<int64_t>(value);
 }
 
-// Each step rounded to a double, as the counts are defined: an x87 build
-// would otherwise carry extended precision into a truncation and lose one
-// (2,903,999 samples instead of 2,904,000).
+// Each step rounded to a double, as the counts and positions are defined: an
+// x87 build would otherwise carry extended precision into a truncation and
+// lose one (2,903,999 samples instead of 2,904,000). The callers also hold a
+// DoubleRounding, so that each step is rounded once, to the double a build
+// with double arithmetic gets.
 double Times(double a, double b) {
   volatile double product = a * b;
   return product;
@@ -46,6 +70,11 @@ double Over(double a, double b) {
 double Minus(double a, double b) {
   volatile double difference = a - b;
   return difference;
+}
+
+double Plus(double a, double b) {
+  volatile double sum = a + b;
+  return sum;
 }
 
 uint32_t GreatestCommonDivisor(uint32_t a, uint32_t b) {
@@ -69,48 +98,98 @@ VideoFrame* CreateOutputFrame() {
 
 bool IsUsableSide(int side) { return side >= 1 && side <= MAX_PICTURE_SIDE; }
 
+// The samples of [start, start + count) that lie below `edge`, without
+// overflow for any start.
+int64_t SamplesBelow(int64_t start, int64_t count, int64_t edge) {
+  if (start >= edge) return 0;
+  const uint64_t distance = static_cast<uint64_t>(edge) - static_cast<uint64_t>(start);
+  return distance < static_cast<uint64_t>(count) ? static_cast<int64_t>(distance) : count;
+}
+
 }  // namespace
 
-AgentSource::AgentSource(const char*, FrameEnvironment* env, const AgentFunctions& functions)
-    : agent(functions), output_frame(CreateOutputFrame()) {
-  const ConversionParams& params = conversion_params;
-  int width = 720;
-  int height = 480;
-  int audio_rate = 48000;
-  agent.run(params.title, params.title_set, params.audio, params.subtitle, &width, &height, params.fps,
-            &audio_rate);
+AgentSource::AgentSource(const ConversionParams& params, FrameEnvironment* env, const AgentFunctions& functions)
+    : agent(functions), params(params), output_frame(CreateOutputFrame()) {
   try {
-    if (!IsUsableSide(width) || !IsUsableSide(height)) {
-      throw ClipError{"AgentSource: The decoding agent reported an unusable picture size."};
-    }
-    pictures.FitPictures(width, height);
-    info.channels = 2;
-    info.sample_type = SAMPLE_S16;
-    info.audio_rate = audio_rate;
-    info.pixel_type = PIXEL_I420;
-    info.width = width;
-    info.height = height;
-    ShowBlack(env);
+    int width = 720;
+    int height = 480;
+    int audio_rate = 48000;
+    OpenAgent(&width, &height, &audio_rate);
+    Describe(width, height, audio_rate, env);
+    agent.skip(params.start);
+    Delivery first;
+    if (!Transform(&first)) Fail("AgentSource: The decoding agent delivers nothing at the start position.");
+    KeepDelivery(first, env);
   } catch (...) {
-    agent.disconnect();
+    CloseAgent();
     throw;
-  }
-  agent.skip(params.start);
-
-  const double ticks_per_second = TICKS_PER_SECOND;
-  const auto ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[params.fps]));
-  const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
-  info.rate_num = TICKS_PER_SECOND / g;
-  info.rate_den = ticks_per_frame / g;
-  span_ticks = TruncateToInt64(Times(Minus(params.end, params.start), ticks_per_second));
-  info.frame_count = static_cast<int32_t>(span_ticks / ticks_per_frame);
-  if (info.audio_rate != 0) {
-    const double rate = info.audio_rate;
-    info.sample_count = TruncateToInt64(Times(Times(rate, static_cast<double>(span_ticks)), 0.0000001));
   }
 }
 
-AgentSource::~AgentSource() { agent.disconnect(); }
+AgentSource::~AgentSource() { CloseAgent(); }
+
+void AgentSource::OpenAgent(int* width, int* height, int* audio_rate) {
+  agent.run(params.title, params.title_set, params.audio, params.subtitle, width, height, params.fps, audio_rate);
+  agent_owner = this;
+  if (agent.open_failure) {
+    const char* why = agent.open_failure();
+    if (why && *why) Fail("AgentSource: The decoding agent cannot open the source: %s", why);
+  }
+  const bool no_video = *width == 0 && *height == 0;
+  if (!no_video && (!IsUsableSide(*width) || !IsUsableSide(*height))) {
+    Fail("AgentSource: The decoding agent reported an unusable picture size.");
+  }
+  if (*audio_rate < 0) Fail("AgentSource: The decoding agent reported a negative audio rate.");
+  if (no_video && *audio_rate == 0) Fail("AgentSource: The source has neither video nor audio.");
+}
+
+void AgentSource::CloseAgent() {
+  if (agent_owner != this) return;
+  agent.disconnect();
+  agent_owner = nullptr;
+}
+
+// The agent holds one stream, and what it opens is read from the settings
+// the latest connect wrote: once a later source has opened it, this one
+// cannot have its own stream back.
+void AgentSource::ClaimAgent() const {
+  if (agent_owner != this) {
+    throw ClipError{"AgentSource: A later connect has taken over the decoding agent; this clip can only give "
+                    "what it holds."};
+  }
+}
+
+void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironment* env) {
+  if (width > 0) pictures.FitPictures(width, height);
+  info.channels = 2;
+  info.sample_type = SAMPLE_S16;
+  info.audio_rate = audio_rate;
+  info.pixel_type = PIXEL_I420;
+  info.width = width;
+  info.height = height;
+  if (width > 0) ShowBlack(env);
+
+  const DoubleRounding rounding;
+  const double ticks_per_second = TICKS_PER_SECOND;
+  const int32_t fps = params.fps >= 0 && params.fps < FRAME_RATE_COUNT ? params.fps : 0;
+  ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[fps]));
+  const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
+  info.rate_num = TICKS_PER_SECOND / g;
+  info.rate_den = ticks_per_frame / g;
+  const int64_t span_ticks = TruncateToInt64(Times(Minus(params.end, params.start), ticks_per_second));
+  if (span_ticks < 0) Fail("AgentSource: The span ends before it starts.");
+  const int64_t frames = span_ticks / ticks_per_frame;
+  if (frames > std::numeric_limits<int32_t>::max()) {
+    Fail("AgentSource: The span has %lld frames, more than a clip can count (2147483647).",
+         static_cast<long long>(frames));
+  }
+  info.frame_count = static_cast<int32_t>(frames);
+  if (audio_rate != 0) {
+    // With at most 2^31 - 1 frames the span is below 9e14 ticks, so even
+    // 2^31 samples per second stay far below 2^63 sample frames.
+    info.sample_count = TruncateToInt64(Times(Times(audio_rate, static_cast<double>(span_ticks)), 0.0000001));
+  }
+}
 
 bool AgentSource::FieldParity(int32_t) { return false; }
 
@@ -118,39 +197,83 @@ void AgentSource::SetHints(int32_t, int32_t) {}
 
 const StreamInfo& AgentSource::Info() { return info; }
 
-// ---- frames
-
-FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
-  const int64_t n = frame;
-  if (end_of_stream) return output_frame;
-  if (renumber_pictures) {
-    pictures.Renumber(n);
-    renumber_pictures = false;
-  }
-  if (pictures.picture_count > 0) {
-    if (n >= pictures.picture_first && n <= pictures.picture_last) {
-      ShowPicture(pictures.Slot(pictures.TakePicture(n)), env);
-    } else if (n == pictures.picture_last + 1) {
-      pictures.EmptyAt(n + 1);
-      ReadNextDelivery(env);
-    } else if (n > pictures.picture_last + 1) {
-      SeekPicture(n, env);
-    }
-  } else if (n == pictures.picture_first) {
-    pictures.EmptyAt(n + 1);
-    ReadNextDelivery(env);
-  } else if (n > pictures.picture_first) {
-    SeekPicture(n, env);
-  }
-  return output_frame;
-}
+// ---- where the agent stands
 
 bool AgentSource::Transform(Delivery* d) {
   *d = Delivery{};
-  return agent.transform(d->planes, &d->width, &d->height, &d->audio, &d->count) != 0;
+  if (agent.transform(d->planes, &d->width, &d->height, &d->audio, &d->count) != 0) {
+    after_seek = false;
+    return true;
+  }
+  // Read on from a delivery, the stream ends here; right after a seek it
+  // only has nothing at the seek's position.
+  if (!after_seek) {
+    end_frame = std::min(end_frame, NextFrame());
+    end_sample = std::min(end_sample, NextSample());
+  }
+  return false;
 }
 
-bool AgentSource::FitsStream(const Delivery& d) const { return d.width == info.width && d.height == info.height; }
+int64_t AgentSource::NextFrame() const {
+  return pictures.picture_count > 0 ? pictures.picture_last + 1 : pictures.picture_first;
+}
+
+int64_t AgentSource::NextSample() const { return audio.audio_held > 0 ? audio.audio_last + 1 : audio.audio_first; }
+
+// Where a seek for frame f (f >= 0) puts the audio: the sample frame nearest
+// the middle of the frame, so that a seek to that sample's time lands inside
+// the frame and the audio starts at a whole sample. Frame 0 starts at the
+// start position itself, sample 0.
+int64_t AgentSource::SeekSampleOf(int64_t frame) const {
+  if (frame == 0 || info.audio_rate == 0) return 0;
+  const int64_t middle_twice = (2 * frame + 1) * int64_t{ticks_per_frame};
+  // Half of the middle ticks, nearest sample: floor((2f+1) t A / (2 * 10^7) + 1/2).
+  const int64_t rate = info.audio_rate;
+  const int64_t per_two_seconds = 2 * TICKS_PER_SECOND;
+  return middle_twice / per_two_seconds * rate +
+         (middle_twice % per_two_seconds * rate + TICKS_PER_SECOND) / per_two_seconds;
+}
+
+// The frame whose seek lands at or before sample frame `sample` (>= 0).
+int64_t AgentSource::SeekFrameOf(int64_t sample) const {
+  const int64_t rate = info.audio_rate;
+  const int64_t ticks = sample / rate * TICKS_PER_SECOND + sample % rate * TICKS_PER_SECOND / rate;
+  int64_t frame = ticks / ticks_per_frame;
+  while (frame > 0 && SeekSampleOf(frame) > sample) --frame;
+  return frame;
+}
+
+// After the seek the next delivery is frame f, with audio from
+// SeekSampleOf(f); both rings start empty there.
+void AgentSource::SeekFrame(int64_t frame) {
+  const int64_t sample = SeekSampleOf(frame);
+  const DoubleRounding rounding;
+  double seconds = 0;
+  if (info.audio_rate > 0) {
+    seconds = Over(static_cast<double>(sample), info.audio_rate);
+  } else if (frame > 0) {
+    // The middle of the frame.
+    const double rate_num = info.rate_num;
+    const double rate_den = info.rate_den;
+    seconds = Plus(Over(Times(static_cast<double>(frame), rate_den), rate_num), Over(Times(0.5, rate_den), rate_num));
+  }
+  agent.skip(seconds);
+  pictures.EmptyAt(frame);
+  audio.EmptyAt(sample);
+  after_seek = true;
+}
+
+// A jump this many frames ahead of the next delivery is read on rather than
+// sought: the pictures between fit the picture ring.
+bool AgentSource::IsNearAhead(int64_t frames) const { return frames >= 0 && frames < PICTURE_SLOTS; }
+
+// The same for sample frames: within the audio of PICTURE_SLOTS frames.
+bool AgentSource::IsNearAheadSample(int64_t samples) const {
+  const int64_t per_frame = int64_t{ticks_per_frame} * info.audio_rate / TICKS_PER_SECOND + 1;
+  return samples >= 0 && samples < PICTURE_SLOTS * per_frame;
+}
+
+// ---- deliveries
 
 int64_t AgentSource::AudioBytes(const Delivery& d, FrameEnvironment* env) const {
   if (info.audio_rate == 0) return 0;
@@ -162,13 +285,29 @@ int64_t AgentSource::AudioBytes(const Delivery& d, FrameEnvironment* env) const 
   return bytes - bytes % SAMPLE_FRAME_BYTES;
 }
 
+// Appends the delivery's audio; what the ring held goes when it would not
+// fit, its numbers continuing.
+void AgentSource::KeepAudio(const Delivery& d, FrameEnvironment* env) {
+  const int64_t bytes = AudioBytes(d, env);
+  if (bytes == 0) return;
+  if (audio.audio_held + bytes > AUDIO_RING_BYTES) audio.DropAudio();
+  audio.AppendAudio(d.audio, bytes);
+}
+
+void AgentSource::KeepDelivery(const Delivery& d, FrameEnvironment* env) {
+  if (info.width > 0 && !pictures.StorePicture(d.width, d.height, {d.planes[0], d.planes[1], d.planes[2]})) {
+    ReportPictureSize(d, env);
+  }
+  KeepAudio(d, env);
+}
+
 void AgentSource::ReportPictureSize(const Delivery& d, FrameEnvironment* env) const {
   env->Report("AgentSource: A picture of %dx%d instead of %dx%d was shown black.", d.width, d.height, info.width,
               info.height);
 }
 
 void AgentSource::ShowDelivery(const Delivery& d, FrameEnvironment* env) {
-  if (FitsStream(d)) {
+  if (d.width == info.width && d.height == info.height) {
     ShowPicture({d.planes[0], d.planes[1], d.planes[2]}, env);
   } else {
     ReportPictureSize(d, env);
@@ -200,68 +339,66 @@ void AgentSource::ShowBlack(FrameEnvironment* env) {
   }
 }
 
-void AgentSource::ReadNextDelivery(FrameEnvironment* env) {
-  Delivery d;
-  if (!Transform(&d)) {
-    end_of_stream = true;
-    return;
+// ---- frames
+
+FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
+  if (info.width == 0) throw ClipError{"AgentSource: The clip has no video."};
+  if (frame < 0 || frame >= info.frame_count) {
+    Fail("AgentSource: There is no frame %d: the clip has %d frames.", frame, info.frame_count);
   }
-  const int64_t bytes = AudioBytes(d, env);
-  if (bytes > 0) {
-    if (audio.audio_held + bytes > AUDIO_RING_BYTES) audio.DropAudio();
-    audio.AppendAudio(d.audio, bytes);
+  // Past the stream's last picture the frame shows that picture (frame 0,
+  // delivered at construction, is always there).
+  const int64_t n = std::min<int64_t>(frame, end_frame - 1);
+  if (n == shown_frame) return output_frame;
+  if (pictures.picture_count > 0 && n >= pictures.picture_first && n <= pictures.picture_last) {
+    ShowPicture(pictures.Slot(pictures.TakePicture(n)), env);
+    shown_frame = n;
+    return output_frame;
   }
-  ShowDelivery(d, env);
+  ClaimAgent();
+  if (!IsNearAhead(n - NextFrame())) SeekFrame(n);
+  while (NextFrame() < n) {
+    // Only the audio of the pictures read past is kept: reading frame n
+    // leaves no earlier picture in the ring.
+    Delivery d;
+    if (!Transform(&d)) break;
+    pictures.EmptyAt(NextFrame() + 1);
+    KeepAudio(d, env);
+  }
+  if (NextFrame() == n && ReadFrame(n, env)) return output_frame;
+  // Read on, the stream ended before n: its last picture stands for n.
+  if (n >= end_frame) return FetchFrame(frame, env);
+  Fail("AgentSource: The decoding agent has no picture for frame %d.", frame);
 }
 
-void AgentSource::SeekPicture(int64_t n, FrameEnvironment* env) {
-  pictures.EmptyAt(n + 1);
-  renumber_audio = true;
-  // The middle of frame n, in seconds.
-  const double rate_num = info.rate_num;
-  const double rate_den = info.rate_den;
-  agent.skip(Over(Times(static_cast<double>(n), rate_den), rate_num) + Over(Times(0.5, rate_den), rate_num));
+// Shows the next delivery as frame n; false when there is none.
+bool AgentSource::ReadFrame(int64_t n, FrameEnvironment* env) {
   Delivery d;
-  if (!Transform(&d)) {
-    end_of_stream = true;
-    return;
-  }
-  audio.ReplaceAudio(d.audio, AudioBytes(d, env));
+  if (!Transform(&d)) return false;
+  pictures.EmptyAt(n + 1);
+  KeepAudio(d, env);
   ShowDelivery(d, env);
+  shown_frame = n;
+  return true;
 }
 
 // ---- audio
 
 void AgentSource::FetchAudio(void* buffer, int64_t start, int64_t count, FrameEnvironment* env) {
   if (count <= 0) return;
+  if (count > std::numeric_limits<int64_t>::max() / SAMPLE_FRAME_BYTES ||
+      static_cast<uint64_t>(count) > std::numeric_limits<size_t>::max() / SAMPLE_FRAME_BYTES) {
+    throw ClipError{"AgentSource: Too many sample frames asked for at once."};
+  }
   auto* dst = static_cast<uint8_t*>(buffer);
-  const int64_t bytes = count * SAMPLE_FRAME_BYTES;
-  if (end_of_stream || info.audio_rate == 0) {
-    std::memset(dst, 0, static_cast<size_t>(bytes));
+  if (info.audio_rate == 0) {
+    std::memset(dst, 0, static_cast<size_t>(count * SAMPLE_FRAME_BYTES));
     return;
   }
-  if (renumber_audio) {
-    audio.Renumber(start);
-    renumber_audio = false;
-  }
-  const bool holds_start = audio.audio_held > 0 && start >= audio.audio_first && start <= audio.audio_last;
-  if (holds_start && count - 1 <= audio.audio_last - start) {
-    SkipAudioTo(start);
-    TakeAudio(dst, bytes);
-  } else if (start > audio.audio_last) {
-    SeekAudio(dst, start, bytes, env);
-  } else if (holds_start) {
-    SkipAudioTo(start);
-    const int64_t head = audio.audio_held;
-    TakeAudio(dst, head);
-    FillAhead(dst, head, bytes, env);
-  } else if (audio.audio_held == 0 && start == audio.audio_first) {
-    FillAhead(dst, 0, bytes, env);
-  } else {
-    // Before the oldest sample frame held or still to come: the agent reads
-    // forward only.
-    std::memset(dst, 0, static_cast<size_t>(bytes));
-  }
+  // Nothing sounds before sample 0.
+  const int64_t lead = SamplesBelow(start, count, 0);
+  std::memset(dst, 0, static_cast<size_t>(lead * SAMPLE_FRAME_BYTES));
+  ServeAudio(dst + lead * SAMPLE_FRAME_BYTES, lead > 0 ? 0 : start, count - lead, env);
 }
 
 void AgentSource::SkipAudioTo(int64_t start) {
@@ -276,52 +413,62 @@ void AgentSource::TakeAudio(uint8_t* dst, int64_t bytes) {
   if (audio.audio_held == 0) audio.DropAudio();
 }
 
-// Takes deliveries until the ring, empty on entry, holds the rest of the
-// request (bytes - done, written from dst + done), then hands it over. Every
-// byte the ring holds then belongs to the request, so when the next chunk
-// would overflow the ring, the bytes held go to the caller first.
-void AgentSource::FillAhead(uint8_t* dst, int64_t done, int64_t bytes, FrameEnvironment* env) {
-  int64_t written = done;
-  while (audio.audio_held < bytes - written) {
-    Delivery d;
-    if (!Transform(&d)) {
-      end_of_stream = true;
-      std::memset(dst, 0, static_cast<size_t>(bytes));
+// Sample frames [at, at + count), at >= 0: from the ring as far as it holds
+// them, from deliveries read on (or after a seek) for the rest, silence
+// where the clip has no sound.
+void AgentSource::ServeAudio(uint8_t* dst, int64_t at, int64_t count, FrameEnvironment* env) {
+  // A frame's audio comes within two deliveries of its seek; an agent that
+  // gives no audio for longer has none there.
+  constexpr int MOST_DELIVERIES_WITHOUT_PROGRESS = 2 * PICTURE_SLOTS + 2;
+  int deliveries_without_progress = 0;
+  while (count > 0) {
+    const int64_t sound = SamplesBelow(at, count, std::min(info.sample_count, end_sample));
+    if (sound == 0 || deliveries_without_progress > MOST_DELIVERIES_WITHOUT_PROGRESS) {
+      if (sound > 0) {
+        env->Report("AgentSource: The decoding agent gave no audio for sample %lld on.", static_cast<long long>(at));
+      }
+      std::memset(dst, 0, static_cast<size_t>(count * SAMPLE_FRAME_BYTES));
       return;
     }
-    if (!pictures.StorePicture(d.width, d.height, {d.planes[0], d.planes[1], d.planes[2]})) {
-      ReportPictureSize(d, env);
+    if (audio.audio_held > 0 && at >= audio.audio_first && at <= audio.audio_last) {
+      SkipAudioTo(at);
+      const int64_t take = std::min(sound, audio.audio_last - at + 1);
+      TakeAudio(dst, take * SAMPLE_FRAME_BYTES);
+      dst += take * SAMPLE_FRAME_BYTES;
+      at += take;
+      count -= take;
+      deliveries_without_progress = 0;
+      continue;
     }
-    const int64_t chunk = AudioBytes(d, env);
-    if (audio.audio_held + chunk > AUDIO_RING_BYTES) {
-      const int64_t held = audio.audio_held;
-      TakeAudio(dst + written, held);
-      written += held;
+    ClaimAgent();
+    if (!IsNearAheadSample(at - NextSample())) SeekFrame(SeekFrameOf(at));
+    const bool sought = after_seek;
+    Delivery d;
+    if (!Transform(&d)) {
+      // Nothing at a seek's position: no sound there for this request.
+      if (sought) {
+        std::memset(dst, 0, static_cast<size_t>(count * SAMPLE_FRAME_BYTES));
+        return;
+      }
+      continue;  // the sound's end is known now
     }
-    audio.AppendAudio(d.audio, chunk);
+    // What the ring holds lies before `at`: it may go to make room.
+    KeepDelivery(d, env);
+    ++deliveries_without_progress;
   }
-  TakeAudio(dst + written, bytes - written);
-}
-
-void AgentSource::SeekAudio(uint8_t* dst, int64_t start, int64_t bytes, FrameEnvironment* env) {
-  audio.EmptyAt(start);
-  pictures.Clear();
-  renumber_pictures = true;
-  agent.skip(Over(static_cast<double>(start), info.audio_rate));
-  FillAhead(dst, 0, bytes, env);
 }
 
 // ---- create operations
 
-Value CreateAgentSourceWith(const Value& args, FrameEnvironment* env, const AgentFunctions& agent) {
-  const char* path = args.ElementAt(0).GetString(nullptr);
-  const ClipRef source(new AgentSource(path, env, agent));
-  return Value(CreateAlignPlanar(source));
+Value CreateAgentSourceWith(const Value&, FrameEnvironment* env, const AgentFunctions& agent) {
+  return Value(ClipRef(new AgentSource(conversion_params, env, agent)));
 }
 
 Value CreateAgentSource(const Value& args, FrameEnvironment* env) {
-  const AgentFunctions imported{&v_vorbisfile_run_func, &v_vorbisfile_skip_func, &v_vorbisfile_transform_func,
-                                &v_vorbisfile_disconnect_func};
+  AgentFunctions imported{&v_vorbisfile_run_func, &v_vorbisfile_skip_func, &v_vorbisfile_transform_func,
+                          &v_vorbisfile_disconnect_func};
+  imported.open_failure = reinterpret_cast<decltype(imported.open_failure)>(
+      LoadedLibraryFunction(SharedLibraryFileName("zfVorbis").c_str(), AGENT_OPEN_FAILURE_EXPORT));
   return CreateAgentSourceWith(args, env, imported);
 }
 

@@ -35,15 +35,6 @@ void AudioRing::AppendAudio(const void* data, int64_t bytes) {
   audio_held += bytes;
 }
 
-void AudioRing::ReplaceAudio(const void* data, int64_t bytes) {
-  assert(bytes >= 0 && bytes % SAMPLE_FRAME_BYTES == 0 && bytes <= AUDIO_RING_BYTES);
-  audio_read = audio_write = audio_held = 0;
-  if (bytes == 0) return;
-  std::memcpy(audio_ring, data, static_cast<size_t>(bytes));
-  audio_write = bytes - 1;
-  audio_held = bytes;
-}
-
 void AudioRing::SkipAudio(int64_t b) {
   assert(b >= 0 && b <= audio_held);
   audio_read = (audio_read + b) % AUDIO_RING_BYTES;
@@ -57,12 +48,6 @@ void AudioRing::ConsumeAudio(void* dst, int64_t b) {
   std::memcpy(out, audio_ring + audio_read, static_cast<size_t>(before_end));
   std::memcpy(out + before_end, audio_ring, static_cast<size_t>(b - before_end));
   SkipAudio(b);
-}
-
-void AudioRing::Renumber(int64_t s) {
-  const int64_t frames = audio_held / SAMPLE_FRAME_BYTES;
-  audio_first = s;
-  audio_last = frames > 0 ? s + frames - 1 : s;
 }
 
 void AudioRing::EmptyAt(int64_t s) {

@@ -15,8 +15,7 @@ inline constexpr int64_t SAMPLE_FRAME_BYTES = 4;
 // Empty (audio_held 0): audio_first = audio_last = the number of the next
 // sample frame to arrive, both positions 0. Holding b bytes: the bytes at
 // positions audio_read, audio_read + 1, ..., audio_write, counted modulo
-// AUDIO_RING_BYTES, are sample frames audio_first to audio_last. The numbers
-// are provisional after ReplaceAudio until Renumber gives them.
+// AUDIO_RING_BYTES, are sample frames audio_first to audio_last.
 class AudioRing {
  public:
   // Allocates the ring; raises ClipError when it cannot.
@@ -32,19 +31,12 @@ class AudioRing {
   // after the newest byte, wrapping at the end of the ring. 0 changes nothing.
   void AppendAudio(const void* data, int64_t bytes);
 
-  // Replaces what the ring holds by `bytes` bytes (whole sample frames, at
-  // most AUDIO_RING_BYTES) at position 0; the numbers are left for Renumber.
-  void ReplaceAudio(const void* data, int64_t bytes);
-
   // Forgets the b oldest bytes (b <= audio_held); the numbers are the
   // caller's to adjust.
   void SkipAudio(int64_t b);
 
   // Copies the b oldest bytes (b <= audio_held) to dst, then forgets them.
   void ConsumeAudio(void* dst, int64_t b);
-
-  // The oldest sample frame held becomes sample s, the others follow it.
-  void Renumber(int64_t s);
 
   // Forgets every byte; the next sample frame to arrive is s.
   void EmptyAt(int64_t s);

@@ -40,7 +40,8 @@ void ResetConversionParams();
 // key, or a text of 256 characters or more, leaves its field as reset (path
 // empty). Integers read as decimal digits, start and end as decimal numbers
 // (decimal_text.h); trailing characters are ignored. An fps outside 0 to 4
-// is taken as 0. Never fails.
+// is taken as 0. Raises std::bad_alloc when memory runs out (a connect then
+// fails with "Out of memory"); fails in no other way.
 void ReadConversionParams();
 
 }  // namespace zf

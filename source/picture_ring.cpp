@@ -1,16 +1,12 @@
 #include "source/picture_ring.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "framework/clip_error.h"
 
 namespace zf {
-namespace {
-
-int64_t Advance(int64_t slot, int64_t steps) { return (slot + steps) % PICTURE_SLOTS; }
-
-}  // namespace
 
 PictureRing::PictureRing() {
   for (uint8_t*& slot : picture_slots) {
@@ -36,25 +32,30 @@ void PictureRing::FitPictures(int32_t w, int32_t h) {
   height = h;
   luma_bytes = int64_t{w} * h;
   chroma_bytes = int64_t{w / 2} * (h / 2);
-  if (luma_bytes <= SLOT_OFFSET_U) return;
-  offset_u = luma_bytes;
-  offset_v = luma_bytes + chroma_bytes;
+  picture_bytes = luma_bytes + 2 * chroma_bytes;
+  pictures_per_buffer = std::max<int64_t>(1, SLOT_BYTES / picture_bytes);
+  if (picture_bytes <= SLOT_BYTES) return;
   for (uint8_t*& slot : picture_slots) {
-    void* grown = std::realloc(slot, static_cast<size_t>(offset_v + chroma_bytes));
+    void* grown = std::realloc(slot, static_cast<size_t>(picture_bytes));
     if (!grown) throw ClipError{"AgentSource: Out of memory sizing the picture ring for the stream."};
     slot = static_cast<uint8_t*>(grown);
   }
 }
 
-void PictureRing::DropPictures() {
-  picture_first = picture_last = picture_last + 1;
-  picture_count = picture_read = picture_write = 0;
+uint8_t* PictureRing::Start(int64_t slot) const {
+  return picture_slots[slot / pictures_per_buffer] + slot % pictures_per_buffer * picture_bytes;
 }
 
 bool PictureRing::StorePicture(int32_t w, int32_t h, const PicturePlanes& planes) {
-  if (picture_count >= PICTURE_SLOTS) DropPictures();
+  if (picture_count >= Capacity()) {
+    picture_read = Advance(picture_read, 1);
+    ++picture_first;
+    --picture_count;
+  }
   picture_write = picture_count == 0 ? 0 : Advance(picture_write, 1);
-  uint8_t* slot = picture_slots[picture_write];
+  uint8_t* slot = Start(picture_write);
+  const int64_t offset_u = luma_bytes;
+  const int64_t offset_v = luma_bytes + chroma_bytes;
   const bool fits = w == width && h == height;
   if (fits) {
     std::memcpy(slot, planes.y, static_cast<size_t>(luma_bytes));
@@ -89,20 +90,13 @@ int32_t PictureRing::TakePicture(int64_t n) {
 }
 
 PicturePlanes PictureRing::Slot(int32_t slot) const {
-  const uint8_t* start = picture_slots[slot];
-  return {start, start + offset_u, start + offset_v};
-}
-
-void PictureRing::Renumber(int64_t n) {
-  picture_first = n;
-  picture_last = picture_count > 0 ? n + picture_count - 1 : n;
+  const uint8_t* start = Start(slot);
+  return {start, start + luma_bytes, start + luma_bytes + chroma_bytes};
 }
 
 void PictureRing::EmptyAt(int64_t next) {
   picture_first = picture_last = next;
-  Clear();
+  picture_count = picture_read = picture_write = 0;
 }
-
-void PictureRing::Clear() { picture_count = picture_read = picture_write = 0; }
 
 }  // namespace zf

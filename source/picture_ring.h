@@ -5,11 +5,10 @@
 
 namespace zf {
 
-// Picture buffers of the ring, and the bytes and plane offsets of one.
+// Buffers of the ring, and the bytes of one: the ring's memory, 40 MiB,
+// allocated with the source. The ring holds at least PICTURE_SLOTS pictures.
 inline constexpr int32_t PICTURE_SLOTS = 10;
 inline constexpr int32_t SLOT_BYTES = 4194304;
-inline constexpr int32_t SLOT_OFFSET_U = 2097152;
-inline constexpr int32_t SLOT_OFFSET_V = 3145728;
 
 // One planar 4:2:0 picture of width x height as the agent delivers it and a
 // slot holds it: width x height luma bytes in rows of width, then U and V of
@@ -26,8 +25,7 @@ struct PicturePlanes {
 // Empty (picture_count 0): picture_first = picture_last = the number the next
 // picture will get, both slot indices 0. Holding c pictures: frames
 // picture_first to picture_last lie in slots picture_read, picture_read + 1,
-// ..., picture_write, counted modulo PICTURE_SLOTS. The numbers are
-// provisional after Clear until Renumber gives them.
+// ..., picture_write, counted modulo Capacity().
 class PictureRing {
  public:
   // Allocates the slots, SLOT_BYTES each. Raises ClipError when one cannot
@@ -37,17 +35,18 @@ class PictureRing {
   PictureRing(const PictureRing&) = delete;
   PictureRing& operator=(const PictureRing&) = delete;
 
-  // Makes every slot hold pictures of width x height (both positive). The
-  // offsets above serve any picture whose luma fits below SLOT_OFFSET_U; for
-  // a larger one every slot grows once, to luma followed by the two chroma
-  // planes. Raises ClipError when a slot cannot grow; the slots stay owned.
+  // Makes the ring hold pictures of width x height (both positive), each
+  // as luma followed by the two chroma planes: as many to a buffer as fit,
+  // so that small pictures are held by the hundred; a picture larger than a
+  // buffer grows every buffer once, to one picture. Raises ClipError when a
+  // buffer cannot grow; the buffers stay owned.
   void FitPictures(int32_t width, int32_t height);
 
-  // Forgets every picture; numbering goes on after picture_last.
-  void DropPictures();
+  // The pictures the ring holds at most: PICTURE_SLOTS before FitPictures.
+  int64_t Capacity() const { return PICTURE_SLOTS * pictures_per_buffer; }
 
-  // Keeps a delivered picture with the next frame number, dropping all held
-  // pictures first when the ring is full. A picture whose size is not the
+  // Keeps a delivered picture with the next frame number, forgetting the
+  // oldest first when the ring is full. A picture whose size is not the
   // fitted one is never read: the slot is filled black (Y 16, U and V 128)
   // instead and the result is false.
   bool StorePicture(int32_t width, int32_t height, const PicturePlanes& planes);
@@ -60,14 +59,8 @@ class PictureRing {
   // The planes of a slot.
   PicturePlanes Slot(int32_t slot) const;
 
-  // The oldest picture held becomes frame n, the others follow it.
-  void Renumber(int64_t n);
-
   // Forgets every picture; the next to arrive is frame `next`.
   void EmptyAt(int64_t next);
-
-  // Forgets every picture and leaves the numbers for Renumber to set.
-  void Clear();
 
   int64_t picture_first = 0;
   int64_t picture_last = 0;
@@ -77,14 +70,16 @@ class PictureRing {
 
  private:
   void FreeSlots();
+  int64_t Advance(int64_t slot, int64_t steps) const { return (slot + steps) % Capacity(); }
+  uint8_t* Start(int64_t slot) const;
 
   uint8_t* picture_slots[PICTURE_SLOTS] = {};
   int32_t width = 0;
   int32_t height = 0;
   int64_t luma_bytes = 0;
   int64_t chroma_bytes = 0;
-  int64_t offset_u = SLOT_OFFSET_U;
-  int64_t offset_v = SLOT_OFFSET_V;
+  int64_t picture_bytes = SLOT_BYTES;  // luma and both chroma planes
+  int64_t pictures_per_buffer = 1;
 };
 
 }  // namespace zf

@@ -1,5 +1,6 @@
-// The four functions the library imports. They carry no handle: the agent
-// holds one open stream for the whole process. No exception leaves them.
+// The four functions the library imports, and the open failure it looks up
+// by name. They carry no handle: the agent holds one open stream for the
+// whole process. No exception leaves them.
 
 #include <memory>
 #include <new>
@@ -7,7 +8,7 @@
 
 #include "agents/zfvorbis/agent_stream.h"
 #include "agents/zfvorbis/media_backend.h"
-#include "platform/debug_output.h"
+#include "agents/zfvorbis/open_failure.h"
 #include "platform/settings_store.h"
 #include "source/agent_api.h"
 
@@ -24,9 +25,9 @@ int Guarded(Body&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    zf::DebugOutput("zfVorbis: out of memory; the stream is closed\n");
+    zf::ReportOpenFailure("out of memory; the stream is closed");
   } catch (...) {
-    zf::DebugOutput("zfVorbis: unexpected failure; the stream is closed\n");
+    zf::ReportOpenFailure("unexpected failure; the stream is closed");
   }
   open_stream.reset();
   return 0;
@@ -40,6 +41,7 @@ int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int
                           int* audio_rate) {
   return Guarded([&] {
     open_stream.reset();
+    zf::ClearOpenFailure();
     std::string path;
     zf::ReadSettingText(PATH_KEY, &path);
     zf::OpenRequest request;
@@ -52,7 +54,10 @@ int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int
     request.fps = fps;
     request.audio_rate = *audio_rate;
     std::unique_ptr<zf::MediaBackend> backend = zf::OpenBackend(path, request);
-    if (!backend) return 0;
+    if (!backend) {
+      if (*zf::OpenFailure() == '\0') zf::ReportOpenFailure("the source cannot be opened");
+      return 0;
+    }
     open_stream = std::make_unique<zf::AgentStream>(std::move(backend), fps);
     *width = open_stream->Format().width;
     *height = open_stream->Format().height;
@@ -73,5 +78,7 @@ int v_vorbisfile_transform_func(unsigned char** planes, int* width, int* height,
 }
 
 void v_vorbisfile_disconnect_func() { open_stream.reset(); }
+
+const char* zfvorbis_open_failure() { return zf::OpenFailure(); }
 
 }  // extern "C"

@@ -29,8 +29,9 @@ struct OpenRequest {
   int audio_rate = 48000;
 };
 
-// What an opened stream is: picture size (both even, at least 2) and audio
-// rate in sample frames per second (0: no audio). Audio is always stereo.
+// What an opened stream is: picture size (both even, at least 2; 0 x 0 for
+// sound without pictures) and audio rate in sample frames per second (0: no
+// audio). Audio is always stereo.
 struct StreamFormat {
   int width = 0;
   int height = 0;

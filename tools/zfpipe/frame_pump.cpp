@@ -1,6 +1,7 @@
 #include "tools/zfpipe/frame_pump.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -22,10 +23,16 @@ std::string LastError(const HostFunctions& host) {
   return text;
 }
 
+bool HasAudio(const ConnectInfo& info) { return info.audio_rate > 0 && info.channels > 0; }
+
 // What a connected clip must be for the outputs asked for.
 bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string* error) {
   if (info.frame_count < 0 || info.sample_count < 0) {
     *error = "the clip reports a negative length";
+    return false;
+  }
+  if (!options.video_output.empty() && info.width == 0) {
+    *error = "the clip has no video for -o";
     return false;
   }
   if (!options.video_output.empty() &&
@@ -34,7 +41,7 @@ bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string*
              " cannot be written as 4:2:0 video (both sides must be even)";
     return false;
   }
-  if (!options.wav_output.empty() && (info.audio_rate <= 0 || info.channels <= 0)) {
+  if (!options.wav_output.empty() && options.video_output.empty() && !HasAudio(info)) {
     *error = "the clip has no audio for --wav";
     return false;
   }
@@ -48,7 +55,7 @@ class Pump {
       : host(host), env(env), slot(slot), info(info),
         schedule(info.rate_num, info.rate_den, info.audio_rate, info.sample_count) {
     if (!options.video_output.empty()) video = std::make_unique<OutputStream>(options.video_output);
-    if (!options.wav_output.empty()) wav = std::make_unique<OutputStream>(options.wav_output);
+    if (!options.wav_output.empty() && HasAudio(info)) wav = std::make_unique<OutputStream>(options.wav_output);
   }
 
   ~Pump() { host.disconnect(env, slot); }
@@ -93,12 +100,12 @@ class Pump {
   }
 
   bool PullFrame(int32_t n, std::string* error) {
+    if (!video) return true;
     PlaneView views[3] = {};
     if (host.transfer(env, slot, n, views) != 0) {
       *error = "frame " + std::to_string(n) + ": " + LastError(host);
       return false;
     }
-    if (!video) return true;
     WriteY4mFrame(video.get(), views);
     return Written(video.get(), error);
   }
@@ -137,7 +144,8 @@ class Pump {
 
 }  // namespace
 
-bool PumpFrames(const HostFunctions& host, const PipeOptions& options, std::string* error) {
+bool PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
+                std::string* error) {
   void* env = host.initial();
   if (!env) {
     *error = "cannot create the environment: " + LastError(host);
@@ -145,13 +153,18 @@ bool PumpFrames(const HostFunctions& host, const PipeOptions& options, std::stri
   }
   ConnectInfo info = {};
   const int32_t slot = host.connect(env, 0, &info);
+  settings_lock->Release();
   if (slot < 0) {
     *error = "cannot connect: " + LastError(host);
+    host.disconnect(env, slot);  // ends the environment; the text was read first
     return false;
   }
   if (!CheckClip(info, options, error)) {
     host.disconnect(env, slot);
     return false;
+  }
+  if (!options.wav_output.empty() && !HasAudio(info)) {
+    std::fprintf(stderr, "zfpipe: the clip has no audio; no WAV was written\n");
   }
   return Pump(host, env, slot, info, options).Run(options.quiet, error);
 }

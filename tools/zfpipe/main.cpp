@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/settings_store.h"
 #include "tools/zfpipe/conversion_settings.h"
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
@@ -32,9 +33,13 @@ int main(int argc, char** argv) {
     std::fputs(zf::PIPE_USAGE, stdout);
     return 0;
   }
+  // Another host sharing the store must not write its parameters between
+  // ours and the connect that reads them.
+  zf::SettingsLock settings_lock;
+  if (!settings_lock.Held()) return Fail(settings_lock.Error(), EXIT_FAILED);
   if (!zf::WriteConversionSettings(options, &error)) return Fail(error, EXIT_FAILED);
   const zf::HostLibrary library(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library);
   if (!library.Ready()) return Fail(library.Error(), EXIT_FAILED);
-  if (!zf::PumpFrames(library.Functions(), options, &error)) return Fail(error, EXIT_FAILED);
+  if (!zf::PumpFrames(library.Functions(), options, &settings_lock, &error)) return Fail(error, EXIT_FAILED);
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
 #include "agents/zfvorbis/file_backend.h"
-#include "platform/debug_output.h"
+#include "agents/zfvorbis/open_failure.h"
 
 namespace zf {
 namespace {
@@ -64,7 +64,7 @@ void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request) {
   std::string why;
   std::unique_ptr<MediaBackend> backend = FfmpegBackend::Open(path, request, &why);
-  if (!backend) DebugOutput("zfVorbis: cannot serve \"%s\": %s\n", path.c_str(), why.c_str());
+  if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }
 

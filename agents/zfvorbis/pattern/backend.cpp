@@ -2,7 +2,7 @@
 
 #include "agents/zfvorbis/pattern/bars.h"
 #include "agents/zfvorbis/pattern/ramp.h"
-#include "platform/debug_output.h"
+#include "agents/zfvorbis/open_failure.h"
 
 namespace zf {
 
@@ -11,7 +11,7 @@ PatternBackend::PatternBackend(const PatternOptions& options)
 
 bool PatternBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
   if (index < 0 || (frames >= 0 && index >= frames)) return false;
-  DrawPicture(index, planes);
+  if (format.width > 0) DrawPicture(index, planes);  // 0x0: sound only
   return true;
 }
 
@@ -19,13 +19,12 @@ std::unique_ptr<MediaBackend> OpenPatternBackend(const std::string& path, const 
   PatternOptions options;
   std::string why;
   if (!ParsePatternPath(path, request, &options, &why)) {
-    DebugOutput("zfVorbis: cannot serve \"%s\": %s\n", path.c_str(), why.c_str());
+    ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
     return nullptr;
   }
   if (options.name == "ramp") return std::make_unique<RampPattern>(options);
   if (options.name == "bars") return std::make_unique<BarsPattern>(options);
-  DebugOutput("zfVorbis: cannot serve \"%s\": no pattern named \"%s\" (ramp or bars)\n", path.c_str(),
-              options.name.c_str());
+  ReportOpenFailure("cannot serve \"%s\": no pattern named \"%s\" (ramp or bars)", path.c_str(), options.name.c_str());
   return nullptr;
 }
 

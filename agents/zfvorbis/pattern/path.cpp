@@ -72,15 +72,20 @@ bool ParsePatternPath(const std::string& path, const OpenRequest& request, Patte
     comma = rest.find(',');
     if (!ApplyOption(rest.substr(0, comma), &parsed, why)) return false;
   }
-  if (parsed.width < 2 || parsed.height < 2 || parsed.width > PATTERN_MAX_SIDE || parsed.height > PATTERN_MAX_SIDE ||
-      parsed.width % 2 != 0 || parsed.height % 2 != 0) {
+  const bool no_pictures = parsed.width == 0 && parsed.height == 0;
+  if (!no_pictures && (parsed.width < 2 || parsed.height < 2 || parsed.width > PATTERN_MAX_SIDE ||
+                       parsed.height > PATTERN_MAX_SIDE || parsed.width % 2 != 0 || parsed.height % 2 != 0)) {
     *why = "picture size " + std::to_string(parsed.width) + "x" + std::to_string(parsed.height) +
-           " is not even on both sides within 2 to " + std::to_string(PATTERN_MAX_SIDE);
+           " is not even on both sides within 2 to " + std::to_string(PATTERN_MAX_SIDE) + ", nor 0x0";
     return false;
   }
   if (parsed.audio_rate < 0 || parsed.audio_rate > PATTERN_MAX_AUDIO_RATE) {
     *why = "audio rate " + std::to_string(parsed.audio_rate) + " is outside 0 to " +
            std::to_string(PATTERN_MAX_AUDIO_RATE);
+    return false;
+  }
+  if (no_pictures && parsed.audio_rate == 0) {
+    *why = "a pattern of 0x0 without audio has nothing to serve";
     return false;
   }
   *options = parsed;

@@ -26,7 +26,8 @@ struct PatternOptions {
 // Parses "pattern:NAME" followed by any of ",size=WxH", ",rate=N" (0: no
 // audio) and ",frames=N", in any order, the last of a kind counting. Size
 // and rate default to those of `request`. The size must be even on both
-// sides, 2 to PATTERN_MAX_SIDE, the rate 0 to PATTERN_MAX_AUDIO_RATE.
+// sides, 2 to PATTERN_MAX_SIDE, or 0x0 for sound without pictures; the rate
+// 0 to PATTERN_MAX_AUDIO_RATE, and not 0 with a size of 0x0.
 // False, with the reason in `why`, for anything else.
 bool ParsePatternPath(const std::string& path, const OpenRequest& request, PatternOptions* options,
                       std::string* why);

@@ -139,6 +139,8 @@ TEST_P(UnservedPathTest, DeliversNothingAndSaysWhy) {
   EXPECT_EQ(format.width, 720);
   EXPECT_EQ(format.height, 480);
   EXPECT_EQ(format.audio_rate, 48000);
+  // The reason, for the library to hand to the host.
+  EXPECT_STRNE(zfvorbis_open_failure(), "");
   v_vorbisfile_skip_func(0.0);
   for (int j = 0; j < 3; ++j) EXPECT_EQ(Deliver().result, 0);
   if (const auto text = settings.TakeDebugText()) {
@@ -150,7 +152,7 @@ TEST_P(UnservedPathTest, DeliversNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnservedPathTest,
                          ::testing::Values("", "movie.mkv", "pattern:", "pattern:noise", "Pattern:ramp",
-                                           "pattern:ramp,", "pattern:ramp,size=7x8", "pattern:ramp,size=0x0",
+                                           "pattern:ramp,", "pattern:ramp,size=7x8", "pattern:ramp,size=0x0,rate=0",
                                            "pattern:ramp,size=8192x8194", "pattern:ramp,size=16",
                                            "pattern:ramp,size=16x16x2", "pattern:ramp,rate=-1",
                                            "pattern:ramp,rate=2000000", "pattern:ramp,frames=x",
@@ -159,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnservedPathTest,
 TEST_F(PatternTest, NothingIsDeliveredWithoutAnOpenStream) {
   EXPECT_EQ(Deliver().result, 0);
   Open("pattern:ramp,size=16x16");
+  EXPECT_STREQ(zfvorbis_open_failure(), "");
   EXPECT_EQ(Deliver().result, 1);
   v_vorbisfile_disconnect_func();
   EXPECT_EQ(Deliver().result, 0);

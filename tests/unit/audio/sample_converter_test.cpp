@@ -104,7 +104,7 @@ TEST(SampleConverter, ConvertsEverySampleTypeInEveryForm) {
       {"16-bit to float, odd address", SAMPLE_S16, 0, {0x00, 0xC0}, SAMPLE_F32, BytesOf<float>({-0.5f}), 1},
       {"unknown source to 16-bit", 32, 4, {1, 2, 3, 4}, SAMPLE_S16, {0x00, 0x00}},
       {"unknown source to 8-bit", 32, 4, {1, 2, 3, 4}, SAMPLE_U8, {0x80}},
-      {"unknown code read by its low byte", 0x104, 3, {0x00, 0x00, 0x80}, SAMPLE_S16, {0x00, 0x80}},
+      {"unknown code whose low byte is a known one", 0x104, 3, {0x00, 0x00, 0x80}, SAMPLE_S16, {0x00, 0x00}},
       {"unknown target", SAMPLE_S16, 0, {0x00, 0x40}, 32, {untouched, untouched}},
   };
   for (const auto& form : AUDIO_FORMS) {

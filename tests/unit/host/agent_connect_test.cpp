@@ -92,12 +92,15 @@ Value CreateScriptedSource(const Value& args, FrameEnvironment* env) {
 }
 
 TEST_F(HostTest, EleventhConnectLeavesTheLiveAgentAlone) {
+  AgentSettings settings;
+  WriteParameter("end", "1");
   ScriptedAgent agent;
   scripted_agent = &agent;
   for (int32_t i = 0; i < CLIP_SLOTS - 1; ++i) ASSERT_EQ(Connect(), i);
   SetSourceCreator(&CreateScriptedSource);
   ASSERT_EQ(Connect(), 9) << LastError();
   EXPECT_EQ(agent.CountOf(AgentCall::RUN), 1);
+  const int64_t delivery = agent.Calls().back().delivery;  // where the start position put the stream
   agent.ClearCalls();
 
   // The agent holds one stream for the process: a connect without a free
@@ -108,8 +111,6 @@ TEST_F(HostTest, EleventhConnectLeavesTheLiveAgentAlone) {
 
   PlaneView views[3];
   ASSERT_EQ(aac_transfer(envs[9], 9, 0, views), 0) << LastError();
-  ASSERT_FALSE(agent.Calls().empty());
-  const int64_t delivery = agent.Calls().back().delivery;  // where the start position put the stream
   EXPECT_EQ(views[0].address[1], ScriptedAgent::PictureByte(delivery, 0, 1));
   EXPECT_EQ(views[2].address[1], ScriptedAgent::PictureByte(delivery, 2, 1));
   EXPECT_EQ(Disconnect(9), 0);

@@ -245,9 +245,12 @@ TEST_F(HostTest, DisconnectEndsTheEnvironmentWhateverTheSlot) {
   EXPECT_EQ(destroyed, 2);
   EXPECT_EQ(LastError(), "Clip slot not connected");
 
-  EXPECT_EQ(aac_disconnect(Handle(new CountedEnvironment(&destroyed)), 10), -1);
-  EXPECT_EQ(destroyed, 3);
-  EXPECT_EQ(LastError(), "Invalid clip slot");
+  // So does a slot outside 0 to 9.
+  for (const int32_t outside : {-1, 10, INT32_MIN}) {
+    EXPECT_EQ(aac_disconnect(Handle(new CountedEnvironment(&destroyed)), outside), 0);
+    EXPECT_EQ(LastError(), "Clip slot not connected");
+  }
+  EXPECT_EQ(destroyed, 5);
   EXPECT_EQ(aac_disconnect(nullptr, 7), 0);
 }
 

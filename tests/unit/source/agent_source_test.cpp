@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "convert/align_planar.h"
 #include "framework/clip_error.h"
 #include "memory_limit.h"
 #include "source/source_fixture.h"
@@ -27,7 +26,6 @@ struct TimingCase {
   AgentScript script;  // what the agent's open call reports
   int32_t width, height;
   uint32_t rate_num, rate_den;
-  int64_t span_ticks;
   int32_t frame_count;
   int32_t audio_rate;
   int64_t sample_count;
@@ -55,14 +53,13 @@ TEST_P(AgentSourceTimingTest, DeclaresTheStream) {
   params.end = c.end;
   test::ScriptedAgent agent(c.script);
   ServerEnvironment env;
-  const ClipRef source(new AgentSource("ignored", &env, agent.Functions()));
+  const ClipRef source(new AgentSource(params, &env, agent.Functions()));
 
   const StreamInfo& info = source->Info();
   EXPECT_EQ(info.width, c.width);
   EXPECT_EQ(info.height, c.height);
   EXPECT_EQ(info.rate_num, c.rate_num);
   EXPECT_EQ(info.rate_den, c.rate_den);
-  EXPECT_EQ(static_cast<AgentSource*>(source.get())->SpanTicks(), c.span_ticks);
   EXPECT_EQ(info.frame_count, c.frame_count);
   EXPECT_EQ(info.pixel_type, static_cast<int32_t>(0xA0000010u));
   EXPECT_EQ(info.audio_rate, c.audio_rate);
@@ -72,32 +69,30 @@ TEST_P(AgentSourceTimingTest, DeclaresTheStream) {
   EXPECT_EQ(info.image_flags, 0);
   EXPECT_FALSE(source->FieldParity(0));
 
-  // Opened with the parameters and the defaults, then moved to the start.
-  ASSERT_EQ(agent.Calls().size(), 2u);
+  // Opened with the parameters and the defaults, moved to the start, and
+  // the first delivery taken.
   const AgentCall want_run{AgentCall::RUN, 3, 1, 2, 5, c.fps, 720, 480, 48000, 0, -1};
-  EXPECT_EQ(agent.Calls()[0], want_run);
-  EXPECT_EQ(agent.Calls()[1], AgentCall::Skip(c.start));
+  EXPECT_EQ(agent.Calls(), (std::vector<AgentCall>{want_run, AgentCall::Skip(c.start),
+                                                   AgentCall::Transform(test::ScriptedAgent::DeliveryAt(c.start, 25))}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, AgentSourceTimingTest,
     ::testing::Values(
-        TimingCase{"Ntsc60s", 3, 0.0, 60.5, {}, 720, 480, 5000000, 166833, 605000000, 1813, 48000, 2904000},
-        TimingCase{"Pal10s", 2, 10.25, 20.0, {}, 720, 480, 25, 1, 97500000, 243, 48000, 468000},
-        TimingCase{"Film10s", 0, 0.0, 10.0, Opens(720, 480, 44100), 720, 480, 10000000, 417083, 100000000, 239, 44100,
-                   441000},
-        TimingCase{"Fps24", 1, 0.0, 1.0, {}, 720, 480, 5000000, 208333, 10000000, 24, 48000, 48000},
-        TimingCase{"Fps30", 4, 0.0, 1.0, {}, 720, 480, 10000000, 333333, 10000000, 30, 48000, 48000},
-        TimingCase{"EmptySpan", 2, 5.0, 5.0, {}, 720, 480, 25, 1, 0, 0, 48000, 0},
-        TimingCase{"EndBeforeStart", 2, 2.0, 1.0, {}, 720, 480, 25, 1, -10000000, -25, 48000, -48000},
-        TimingCase{"NoAudio", 2, 0.0, 4.0, Opens(720, 480, 0), 720, 480, 25, 1, 40000000, 100, 0, 0},
-        TimingCase{"Pal704", 2, 0.0, 1.0, Opens(704, 576, 48000), 704, 576, 25, 1, 10000000, 25, 48000, 48000},
-        // A span beyond the 64-bit tick range saturates instead of wrapping.
-        TimingCase{"HugeSpan", 2, 0.0, 1e300, {}, 720, 480, 25, 1, INT64_MAX, -1249320088, 48000,
-                   44272185776902920}),
+        TimingCase{"Ntsc60s", 3, 0.0, 60.5, {}, 720, 480, 5000000, 166833, 1813, 48000, 2904000},
+        TimingCase{"Pal10s", 2, 10.25, 20.0, {}, 720, 480, 25, 1, 243, 48000, 468000},
+        TimingCase{"Film10s", 0, 0.0, 10.0, Opens(720, 480, 44100), 720, 480, 10000000, 417083, 239, 44100, 441000},
+        TimingCase{"Fps24", 1, 0.0, 1.0, {}, 720, 480, 5000000, 208333, 24, 48000, 48000},
+        TimingCase{"Fps30", 4, 0.0, 1.0, {}, 720, 480, 10000000, 333333, 30, 48000, 48000},
+        TimingCase{"EmptySpan", 2, 5.0, 5.0, {}, 720, 480, 25, 1, 0, 48000, 0},
+        TimingCase{"NoAudio", 2, 0.0, 4.0, Opens(720, 480, 0), 720, 480, 25, 1, 100, 0, 0},
+        TimingCase{"NoVideo", 2, 0.0, 4.0, Opens(0, 0, 44100), 0, 0, 25, 1, 100, 44100, 176400},
+        TimingCase{"Pal704", 2, 0.0, 1.0, Opens(704, 576, 48000), 704, 576, 25, 1, 25, 48000, 48000},
+        // The most frames a clip can count: 2^31 - 1 frames of 1/25 s.
+        TimingCase{"LongestSpan", 2, 0.0, 85899345.88, {}, 720, 480, 25, 1, 2147483647, 48000, 4123168602240}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST(AgentSourceCreate, WrapsTheSourceInAlignPlanarWhateverTheArguments) {
+TEST(AgentSourceCreate, BuildsTheSourceWhateverTheArguments) {
   FreshParams().fps = 2;
   ServerEnvironment env;
   const Value path("some/path");
@@ -106,56 +101,86 @@ TEST(AgentSourceCreate, WrapsTheSourceInAlignPlanarWhateverTheArguments) {
   for (const Value& args : argument_lists) {
     test::ScriptedAgent agent;
     {
-      const Value chain = CreateAgentSourceWith(args, &env, agent.Functions());
-      const ClipRef top = chain.GetClip();
-      ASSERT_NE(dynamic_cast<AlignPlanar*>(top.get()), nullptr);
-      EXPECT_EQ(top->Info().rate_num, 25u);
-      EXPECT_EQ(top->Info().pixel_type, PIXEL_I420);
+      const Value source = CreateAgentSourceWith(args, &env, agent.Functions());
+      EXPECT_EQ(source.GetClip()->Info().rate_num, 25u);
+      EXPECT_EQ(source.GetClip()->Info().pixel_type, PIXEL_I420);
       EXPECT_EQ(agent.CountOf(AgentCall::RUN), 1);
       EXPECT_EQ(agent.CountOf(AgentCall::DISCONNECT), 0);
     }
-    // The last reference went with the chain: the agent is closed, once.
+    // The last reference went with the source: the agent is closed, once.
     EXPECT_EQ(agent.CountOf(AgentCall::DISCONNECT), 1);
   }
 }
 
-struct RefusedSize {
-  int width, height;
+// Sources that cannot be served: each fails with its text, and the agent is
+// closed again.
+struct RefusedSource {
+  const char* name;
+  AgentScript script;
+  double start, end;
+  const char* message;
 };
 
-class AgentSourceRefusedSizeTest : public ::testing::TestWithParam<RefusedSize> {};
+AgentScript FailsToOpen(const char* why) {
+  AgentScript script;
+  script.open_failure = why;
+  return script;
+}
 
-TEST_P(AgentSourceRefusedSizeTest, ClosesTheAgentAndRaises) {
-  FreshParams();
-  test::ScriptedAgent agent(Opens(GetParam().width, GetParam().height, 48000));
+AgentScript DeliversNothing() {
+  AgentScript script;
+  script.deliveries = 0;
+  return script;
+}
+
+class AgentSourceRefusedTest : public ::testing::TestWithParam<RefusedSource> {};
+
+TEST_P(AgentSourceRefusedTest, ClosesTheAgentAndRaises) {
+  const RefusedSource& c = GetParam();
+  ConversionParams& params = FreshParams();
+  params.fps = 2;
+  params.start = c.start;
+  params.end = c.end;
+  test::ScriptedAgent agent(c.script);
   ServerEnvironment env;
   try {
     CreateAgentSourceWith(Value(), &env, agent.Functions());
     FAIL() << "no error";
   } catch (const ClipError& e) {
-    EXPECT_STREQ(e.message, "AgentSource: The decoding agent reported an unusable picture size.");
+    EXPECT_STREQ(e.message, c.message);
   }
-  ASSERT_EQ(agent.Calls().size(), 2u);
-  EXPECT_EQ(agent.Calls()[0].kind, AgentCall::RUN);
-  EXPECT_EQ(agent.Calls()[1].kind, AgentCall::DISCONNECT);
+  EXPECT_EQ(agent.Calls().front().kind, AgentCall::RUN);
+  EXPECT_EQ(agent.Calls().back().kind, AgentCall::DISCONNECT);
+  EXPECT_EQ(agent.CountOf(AgentCall::DISCONNECT), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AgentSourceRefusedSizeTest,
-                         ::testing::Values(RefusedSize{0, 480}, RefusedSize{720, 0}, RefusedSize{-720, 480},
-                                           RefusedSize{720, -2}, RefusedSize{MAX_PICTURE_SIDE + 1, 2},
-                                           RefusedSize{2, MAX_PICTURE_SIDE + 2}));
+constexpr char UNUSABLE_SIZE[] = "AgentSource: The decoding agent reported an unusable picture size.";
 
-TEST(AgentSource, EndBeforeAnyPictureShowsBlackAtTheDeclaredSize) {
-  AgentScript script = Opens(14, 6, 48000);
-  script.deliveries = 0;
-  SourceFixture s(script);
-  s.Open();
-  for (int n : {0, 3, 0}) {
-    const FrameRef frame = s.Frame(n);
-    EXPECT_TRUE(test::ShowsDelivery(*frame, 14, 6, test::BLACK));
-  }
-  EXPECT_EQ(s.Transforms(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sources, AgentSourceRefusedTest,
+    ::testing::Values(
+        RefusedSource{"Width0", Opens(0, 480, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"Height0", Opens(720, 0, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"NegativeWidth", Opens(-720, 480, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"NegativeHeight", Opens(720, -2, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"TooWide", Opens(MAX_PICTURE_SIDE + 1, 2, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"TooHigh", Opens(2, MAX_PICTURE_SIDE + 2, 48000), 0, 1, UNUSABLE_SIZE},
+        RefusedSource{"NegativeRate", Opens(720, 480, -1), 0, 1,
+                      "AgentSource: The decoding agent reported a negative audio rate."},
+        RefusedSource{"NeitherVideoNorAudio", Opens(0, 0, 0), 0, 1,
+                      "AgentSource: The source has neither video nor audio."},
+        RefusedSource{"AgentsReason", FailsToOpen("cannot serve \"x.mkv\": No such file or directory"), 0, 1,
+                      "AgentSource: The decoding agent cannot open the source: cannot serve \"x.mkv\": No such "
+                      "file or directory"},
+        RefusedSource{"NothingAtTheStart", DeliversNothing(), 0, 1,
+                      "AgentSource: The decoding agent delivers nothing at the start position."},
+        RefusedSource{"EndBeforeStart", {}, 2, 1, "AgentSource: The span ends before it starts."},
+        // --end 179135784.7 at 25 frames per second: 4,478,394,617 frames.
+        RefusedSource{"FramesBeyond32Bits", {}, 0, 179135784.7,
+                      "AgentSource: The span has 4478394617 frames, more than a clip can count (2147483647)."},
+        RefusedSource{"HugeSpan", {}, 0, 1e300,
+                      "AgentSource: The span has 23058430092136 frames, more than a clip can count (2147483647)."}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // The outcome of building a source with the address space capped `headroom`
 // bytes above what is mapped: 0 when the error named `what` was raised, the

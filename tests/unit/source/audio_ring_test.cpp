@@ -60,23 +60,13 @@ TEST_F(AudioRingTest, AppendAndConsumeWrapAtTheEnd) {
   EXPECT_EQ(ring.audio_held, 0);
 }
 
-TEST_F(AudioRingTest, DropAndRenumber) {
+TEST_F(AudioRingTest, DropKeepsTheNumbering) {
   const std::vector<uint8_t> chunk = Counting(6400, 0);
-  ring.EmptyAt(1000);
+  ring.EmptyAt(500);
   ring.AppendAudio(chunk.data(), 6400);
-  ring.Renumber(500);
   ExpectState(500, 2099, 0, 6399, 6400);
   ring.DropAudio();  // numbering goes on after the newest held
   ExpectState(2100, 2100, 0, 0, 0);
-  ring.Renumber(500);
-  ExpectState(500, 500, 0, 0, 0);
-
-  ring.AppendAudio(chunk.data(), 6400);
-  ring.ReplaceAudio(chunk.data() + 4, 8);  // contents replaced, numbers left alone
-  ExpectState(500, 2099, 0, 7, 8);
-  std::vector<uint8_t> out(8);
-  ring.ConsumeAudio(out.data(), 8);
-  EXPECT_EQ(out, std::vector<uint8_t>(chunk.begin() + 4, chunk.begin() + 12));
 }
 
 }  // namespace

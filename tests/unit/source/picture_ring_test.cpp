@@ -45,6 +45,12 @@ class PictureRingTest : public ::testing::Test {
 
   void Store(int64_t k) { ASSERT_TRUE(ring.StorePicture(W, H, Picture(k, W, H).Planes())); }
 
+  // Stores `n` copies of one picture.
+  void StoreCopies(int64_t n) {
+    const Picture copy(-1, W, H);
+    for (int64_t i = 0; i < n; ++i) ASSERT_TRUE(ring.StorePicture(W, H, copy.Planes()));
+  }
+
   void ExpectState(int64_t first, int64_t last, int64_t read, int64_t write, int64_t count) {
     EXPECT_EQ(ring.picture_first, first);
     EXPECT_EQ(ring.picture_last, last);
@@ -63,13 +69,23 @@ TEST_F(PictureRingTest, StoresAfterTheNumberItWasEmptiedAt) {
   for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Holds(ring.Slot(slot), Picture(5 + slot, W, H)));
 }
 
-TEST_F(PictureRingTest, AFullRingDropsAllTenForTheEleventh) {
+TEST_F(PictureRingTest, SmallPicturesAreHeldByTheThousand) {
+  EXPECT_EQ(ring.Capacity(), PICTURE_SLOTS * (SLOT_BYTES / (W * H + 2 * (W / 2) * (H / 2))));
+  PictureRing large;
+  large.FitPictures(1920, 1080);
+  EXPECT_EQ(large.Capacity(), PICTURE_SLOTS);
+  large.FitPictures(720, 480);
+  EXPECT_EQ(large.Capacity(), 80);
+}
+
+TEST_F(PictureRingTest, AFullRingForgetsOnlyTheOldest) {
+  const int64_t c = ring.Capacity();
   ring.EmptyAt(20);
-  for (int64_t k = 20; k <= 29; ++k) Store(k);
-  ExpectState(20, 29, 0, 9, 10);
-  Store(30);
-  ExpectState(30, 30, 0, 0, 1);
-  EXPECT_TRUE(Holds(ring.Slot(0), Picture(30, W, H)));
+  StoreCopies(c);
+  ExpectState(20, 20 + c - 1, 0, c - 1, c);
+  Store(20 + c);
+  ExpectState(21, 20 + c, 1, 0, c);
+  EXPECT_TRUE(Holds(ring.Slot(0), Picture(20 + c, W, H)));
 }
 
 TEST_F(PictureRingTest, TakingTheNewestEmptiesTheRing) {
@@ -80,26 +96,18 @@ TEST_F(PictureRingTest, TakingTheNewestEmptiesTheRing) {
 }
 
 TEST_F(PictureRingTest, TakingAcrossTheWrapLosesTheOlderPictures) {
-  for (int64_t k = 0; k <= 9; ++k) Store(k);
-  EXPECT_EQ(ring.TakePicture(7), 7);
-  Store(10);
-  ring.Renumber(5);  // frames 5, 6, 7 in slots 8, 9, 0
-  ExpectState(5, 7, 8, 0, 3);
-  const int32_t slot = ring.TakePicture(6);
-  EXPECT_EQ(slot, 9);
-  EXPECT_TRUE(Holds(ring.Slot(slot), Picture(9, W, H)));
-  ExpectState(7, 7, 0, 0, 1);
-  EXPECT_TRUE(Holds(ring.Slot(0), Picture(10, W, H)));
-}
-
-TEST_F(PictureRingTest, RenumberingGivesTheOldestTheNumberAsked) {
-  for (int64_t k = 0; k < 3; ++k) Store(k);
-  ring.Renumber(40);
-  ExpectState(40, 42, 0, 2, 3);
-  ring.Clear();
-  ring.Renumber(40);
-  EXPECT_EQ(ring.picture_first, 40);
-  EXPECT_EQ(ring.picture_last, 40);
+  const int64_t c = ring.Capacity();
+  StoreCopies(c - 2);
+  Store(c - 2);
+  Store(c - 1);
+  EXPECT_EQ(ring.TakePicture(c - 3), c - 3);
+  Store(c);  // frames c - 2, c - 1, c in slots c - 2, c - 1, 0
+  ExpectState(c - 2, c, c - 2, 0, 3);
+  const int32_t slot = ring.TakePicture(c - 1);
+  EXPECT_EQ(slot, c - 1);
+  EXPECT_TRUE(Holds(ring.Slot(slot), Picture(c - 1, W, H)));
+  ExpectState(c, c, 0, 0, 1);
+  EXPECT_TRUE(Holds(ring.Slot(0), Picture(c, W, H)));
 }
 
 TEST_F(PictureRingTest, APictureOfAnotherSizeIsStoredBlack) {
@@ -111,9 +119,9 @@ TEST_F(PictureRingTest, APictureOfAnotherSizeIsStoredBlack) {
   EXPECT_EQ(ring.picture_count, 1);
 }
 
-// The slot layout: fixed offsets for every picture whose luma fits below the
-// U offset; larger pictures grow the slots to luma followed by both chroma
-// planes. Odd sizes read (w / 2) x (h / 2) chroma bytes, no more.
+// The slot layout: luma followed by both chroma planes, pictures back to
+// back within a buffer, and larger pictures growing the buffers. Odd sizes
+// read (w / 2) x (h / 2) chroma bytes, no more.
 class PictureRingLayoutTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(PictureRingLayoutTest, HoldsThePlanesWhole) {
@@ -127,8 +135,8 @@ TEST_P(PictureRingLayoutTest, HoldsThePlanesWhole) {
   EXPECT_TRUE(Holds(ring.Slot(1), second));
   const PicturePlanes slot = ring.Slot(0);
   const int64_t luma = int64_t{w} * h;
-  EXPECT_EQ(slot.u - slot.y, luma <= SLOT_OFFSET_U ? SLOT_OFFSET_U : luma);
-  EXPECT_EQ(slot.v - slot.y, luma <= SLOT_OFFSET_U ? SLOT_OFFSET_V : luma + int64_t{w / 2} * (h / 2));
+  EXPECT_EQ(slot.u - slot.y, luma);
+  EXPECT_EQ(slot.v - slot.y, luma + int64_t{w / 2} * (h / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureRingLayoutTest,

@@ -53,7 +53,9 @@ ScriptedAgent::ScriptedAgent(AgentScript script) : script(std::move(script)) { c
 
 ScriptedAgent::~ScriptedAgent() { current = nullptr; }
 
-AgentFunctions ScriptedAgent::Functions() const { return {&Run, &Skip, &Transform, &Disconnect}; }
+AgentFunctions ScriptedAgent::Functions() const {
+  return {&Run, &Skip, &Transform, &Disconnect, script.open_failure ? &OpenFailure : nullptr};
+}
 
 int ScriptedAgent::CountOf(AgentCall::Kind kind) const {
   int n = 0;
@@ -139,5 +141,7 @@ int ScriptedAgent::Transform(unsigned char** planes, int* width, int* height, sh
 }
 
 void ScriptedAgent::Disconnect() { current->calls.push_back({AgentCall::DISCONNECT}); }
+
+const char* ScriptedAgent::OpenFailure() { return current->script.open_failure->c_str(); }
 
 }  // namespace zf::test

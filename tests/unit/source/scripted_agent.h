@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "source/agent_api.h"
@@ -43,6 +44,8 @@ struct AgentScript {
   std::function<int(int64_t k)> audio_values;
   // Picture size of delivery k; unset: the size the open call left.
   std::function<void(int64_t k, int* width, int* height)> picture_size;
+  // What the agent's open-failure export says; unset: the agent lacks it.
+  std::optional<std::string> open_failure;
 };
 
 // The agent in force while it lives (one at a time): Functions() binds the
@@ -85,6 +88,7 @@ class ScriptedAgent {
   static void Skip(double seconds);
   static int Transform(unsigned char** planes, int* width, int* height, short** audio, int* count);
   static void Disconnect();
+  static const char* OpenFailure();
 
   AgentScript script;
   std::vector<AgentCall> calls;

@@ -87,10 +87,12 @@ class SourceFixture {
   explicit SourceFixture(AgentScript script = {}) : agent(std::move(script)) {}
 
   // Builds the source with conversion parameters that are all 0 but fps
-  // (2: 25 frames per second); the agent's record then starts empty.
+  // (2: 25 frames per second) and an end of 1000 s; the agent's record then
+  // starts empty (the first delivery, taken at construction, included).
   AgentSource& Open(int32_t fps = 2) {
     FreshParams().fps = fps;
-    source_ref = ClipRef(new AgentSource(nullptr, &env, agent.Functions()));
+    conversion_params.end = 1000;
+    source_ref = ClipRef(new AgentSource(conversion_params, &env, agent.Functions()));
     source = static_cast<AgentSource*>(source_ref.get());
     agent.ClearCalls();
     return *source;
@@ -102,13 +104,6 @@ class SourceFixture {
     std::vector<uint8_t> buffer(static_cast<size_t>(count * 4), 0xEE);
     source->FetchAudio(buffer.data(), start, count, &env);
     return buffer;
-  }
-
-  // The audio ring holds sample frames first to last in `held` bytes.
-  void ExpectAudioRing(int64_t first, int64_t last, int64_t held) const {
-    EXPECT_EQ(source->Audio().audio_first, first);
-    EXPECT_EQ(source->Audio().audio_last, last);
-    EXPECT_EQ(source->Audio().audio_held, held);
   }
 
   int Transforms() const { return agent.CountOf(AgentCall::TRANSFORM); }
