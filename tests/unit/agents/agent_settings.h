@@ -23,6 +23,9 @@ class AgentSettings {
   // Writes the path parameter.
   void SetPath(const char* path);
 
+  // Writes the conversion parameter `name` ("fps", "title set", ...).
+  void Set(const char* name, const std::string& value);
+
   // The agent's diagnostics since the last call, or nothing where this
   // platform cannot show them to the test.
   std::optional<std::string> TakeDebugText();

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/settings_store.h"
-
 namespace zf::test {
 namespace {
 
@@ -44,10 +42,6 @@ AgentSettings::~AgentSettings() {
   Restore("ZARFO_DEBUG", previous_debug);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-}
-
-void AgentSettings::SetPath(const char* path) {
-  ASSERT_TRUE(WriteSetting("Software\\zarfo\\Param\\path", path));
 }
 
 std::optional<std::string> AgentSettings::TakeDebugText() {

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/settings_store.h"
-
 namespace zf::test {
 namespace {
 
@@ -33,10 +31,6 @@ AgentSettings::~AgentSettings() {
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
   RegDeleteTreeA(HKEY_CURRENT_USER, folder.c_str());
   RegDeleteKeyA(HKEY_CURRENT_USER, STAND_IN_PARENT);  // fails while another process has its key there
-}
-
-void AgentSettings::SetPath(const char* path) {
-  ASSERT_TRUE(WriteSetting("Software\\zarfo\\Param\\path", path));
 }
 
 std::optional<std::string> AgentSettings::TakeDebugText() { return std::nullopt; }

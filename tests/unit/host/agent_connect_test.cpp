@@ -10,7 +10,6 @@
 #include "agents/agent_settings.h"
 #include "host/host_api.h"
 #include "host_fixture.h"
-#include "platform/settings_store.h"
 #include "source/agent_source.h"
 #include "source/scripted_agent.h"
 
@@ -32,18 +31,14 @@ struct AgentSpan {
 
 class HostAgentConnectTest : public ::testing::TestWithParam<AgentSpan> {};
 
-void WriteParameter(const char* name, const char* value) {
-  ASSERT_TRUE(WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), value));
-}
-
 TEST_P(HostAgentConnectTest, DescribesAndServesTheSpan) {
   const AgentSpan& c = GetParam();
   AgentSettings settings;
   settings.SetPath("pattern:ramp");
-  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) WriteParameter(name, "0");
-  WriteParameter("start", c.start);
-  WriteParameter("end", c.end);
-  WriteParameter("fps", c.fps);
+  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) settings.Set(name, "0");
+  settings.Set("start", c.start);
+  settings.Set("end", c.end);
+  settings.Set("fps", c.fps);
 
   void* env = aac_initial();
   ConnectInfo info{};
@@ -93,7 +88,7 @@ Value CreateScriptedSource(const Value& args, FrameEnvironment* env) {
 
 TEST_F(HostTest, EleventhConnectLeavesTheLiveAgentAlone) {
   AgentSettings settings;
-  WriteParameter("end", "1");
+  settings.Set("end", "1");
   ScriptedAgent agent;
   scripted_agent = &agent;
   for (int32_t i = 0; i < CLIP_SLOTS - 1; ++i) ASSERT_EQ(Connect(), i);

@@ -11,14 +11,9 @@
 
 #include "agents/ffmpeg/fixture.h"
 #include "host/host_api.h"
-#include "platform/settings_store.h"
 
 namespace zf::test {
 namespace {
-
-void WriteParameter(const char* name, const std::string& value) {
-  ASSERT_TRUE(WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), value.c_str()));
-}
 
 std::string LastError() {
   char text[1024];
@@ -39,10 +34,10 @@ TEST(IdealStreamMedia, ServesTheFileAsFfmpegDecodesItInAnyOrder) {
   AgentSettings settings;
   settings.SetPath(file.c_str());
   for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth", "start"}) {
-    WriteParameter(name, "0");
+    settings.Set(name, "0");
   }
-  WriteParameter("end", "3.6");
-  WriteParameter("fps", "2");
+  settings.Set("end", "3.6");
+  settings.Set("fps", "2");
   void* env = aac_initial();
   ConnectInfo info{};
   const int32_t slot = aac_connect(env, 0, &info);

@@ -16,7 +16,6 @@
 #include "agents/agent_fixture.h"
 #include "agents/agent_settings.h"
 #include "host/host_api.h"
-#include "platform/settings_store.h"
 
 namespace zf::test {
 namespace {
@@ -24,18 +23,14 @@ namespace {
 constexpr int64_t TICKS = 10000000;
 constexpr int64_t TICKS_PER_FRAME[5] = {417083, 416666, 400000, 333666, 333333};
 
-void WriteParameter(const char* name, const std::string& value) {
-  ASSERT_TRUE(WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), value.c_str()));
-}
-
 // Writes the ten parameters for `path` from `start` to `end` seconds.
 void WriteSpan(AgentSettings& settings, const std::string& path, const std::string& start, const std::string& end,
                int fps) {
   settings.SetPath(path.c_str());
-  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) WriteParameter(name, "0");
-  WriteParameter("start", start);
-  WriteParameter("end", end);
-  WriteParameter("fps", std::to_string(fps));
+  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) settings.Set(name, "0");
+  settings.Set("start", start);
+  settings.Set("end", end);
+  settings.Set("fps", std::to_string(fps));
 }
 
 std::string LastError() {
