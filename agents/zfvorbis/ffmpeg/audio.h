@@ -26,10 +26,10 @@ class AudioReader {
  public:
   ~AudioReader();
 
-  // Opens the n-th audio stream of `path`, whose first picture has the
+  // Opens the n-th audio stream of `source`, whose first picture has the
   // time stamp `origin` in units of `origin_base`. Null, with the reason in
   // `why`, when the stream cannot be decoded.
-  static std::unique_ptr<AudioReader> Open(const std::string& path, int n, int rate, int64_t origin,
+  static std::unique_ptr<AudioReader> Open(const MediaSource& source, int n, int rate, int64_t origin,
                                            AVRational origin_base, std::string* why);
 
   // Writes sample frames `first` to `first + frames` (not included) into

@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
+#include "agents/zfvorbis/dvd/backend.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
 
@@ -10,10 +11,10 @@ constexpr int MOST_AUDIO_RATE = 1000000;
 
 }  // namespace
 
-std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, const OpenRequest& request,
+std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, const OpenRequest& request,
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
-  backend->video = VideoReader::Open(path, request.fps, why);
+  backend->video = VideoReader::Open(source, request.fps, why);
   if (!backend->video) return nullptr;
   const VideoReader& video = *backend->video;
   backend->format.width = video.Width();
@@ -25,7 +26,7 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
     return nullptr;
   }
   if (request.subtitle > 0) {
-    backend->subtitles = SubtitleBurner::Open(path, request.subtitle, video.Width(), video.Height(), video.Origin(),
+    backend->subtitles = SubtitleBurner::Open(source, request.subtitle, video.Width(), video.Height(), video.Origin(),
                                               video.TimeBase(), why);
     if (!backend->subtitles) return nullptr;
   }
@@ -43,7 +44,7 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
   }
   if (audio_streams > 0 && request.audio_rate > 0) {
     backend->audio =
-        AudioReader::Open(path, request.audio, request.audio_rate, video.Origin(), video.TimeBase(), why);
+        AudioReader::Open(source, request.audio, request.audio_rate, video.Origin(), video.TimeBase(), why);
     if (!backend->audio) return nullptr;
     backend->format.audio_rate = request.audio_rate;
   }
@@ -62,6 +63,9 @@ void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {
 }
 
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request) {
+  bool is_disc = false;
+  std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
+  if (is_disc) return title;
   std::string why;
   std::unique_ptr<MediaBackend> backend = FfmpegBackend::Open(path, request, &why);
   if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());

@@ -23,7 +23,7 @@ namespace zf {
 class FfmpegBackend : public MediaBackend {
  public:
   // Null, with the reason in `why`, when the file cannot be served as asked.
-  static std::unique_ptr<FfmpegBackend> Open(const std::string& path, const OpenRequest& request, std::string* why);
+  static std::unique_ptr<FfmpegBackend> Open(const MediaSource& source, const OpenRequest& request, std::string* why);
 
   StreamFormat Format() const override { return format; }
   bool ReadPicture(int64_t index, const PicturePlanes& planes) override;

@@ -40,10 +40,10 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
   return codec;
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::string& path, AVMediaType type, int n,
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n,
                                                    std::string* why) {
   std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
-  decoder->input = MediaInput::Open(path, why);
+  decoder->input = MediaInput::Open(source, why);
   if (!decoder->input) return nullptr;
   decoder->index = decoder->input->FindStream(type, n);
   if (decoder->index < 0) {

@@ -19,10 +19,10 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why);
 // Packets the decoder rejects are skipped, as a player skips them.
 class StreamDecoder {
  public:
-  // Opens the n-th stream of `type` of `path` (as MediaInput::FindStream
+  // Opens the n-th stream of `type` of `source` (as MediaInput::FindStream
   // counts them) and its decoder. Null, with the reason in `why`, on
   // failure.
-  static std::unique_ptr<StreamDecoder> Open(const std::string& path, AVMediaType type, int n, std::string* why);
+  static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n, std::string* why);
 
   const MediaInput& Input() const { return *input; }
   const AVStream* Stream() const { return input->Context()->streams[index]; }

@@ -16,7 +16,12 @@ bool IsAttachedPicture(const AVStream* stream) { return (stream->disposition & A
 }  // namespace
 
 int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
-  std::FILE* stream = static_cast<File*>(opaque)->stream;
+  File* file = static_cast<File*>(opaque);
+  if (file->cursor) {
+    const int got = file->cursor->Read(buffer, size);
+    return got > 0 ? got : got == 0 ? AVERROR_EOF : AVERROR(EIO);
+  }
+  std::FILE* stream = file->stream;
   const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), stream);
   if (got > 0) return static_cast<int>(got);
   return std::ferror(stream) ? AVERROR(EIO) : AVERROR_EOF;
@@ -25,6 +30,12 @@ int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
 int64_t MediaInput::Seek(void* opaque, int64_t offset, int whence) {
   const File* file = static_cast<File*>(opaque);
   if (whence & AVSEEK_SIZE) return file->size >= 0 ? file->size : AVERROR(ENOSYS);
+  if (file->cursor) {
+    whence &= ~AVSEEK_FORCE;
+    if (whence != SEEK_SET && whence != SEEK_END) return AVERROR(ENOSYS);
+    const int64_t target = whence == SEEK_END ? file->size + offset : offset;
+    return file->cursor->MoveTo(target) ? target : AVERROR(EINVAL);
+  }
   if (std::fseek(file->stream, static_cast<long>(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
   return std::ftell(file->stream);
 }
@@ -38,20 +49,29 @@ MediaInput::~MediaInput() {
   if (file.stream) std::fclose(file.stream);
 }
 
-std::unique_ptr<MediaInput> MediaInput::Open(const std::string& path, std::string* why) {
-  std::unique_ptr<MediaInput> input(new MediaInput);
-  input->path = path;
+std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::string* why) {
+  std::unique_ptr<MediaInput> input(new MediaInput(source));
+  const std::string& path = source.path;
   File& file = input->file;
-  file.stream = std::fopen(path.c_str(), "rb");
-  if (!file.stream) {
-    *why = std::strerror(errno);
-    return nullptr;
+  if (source.bytes) {
+    file.cursor = source.bytes->OpenCursor();
+    if (!file.cursor) {
+      *why = "its bytes cannot be read";
+      return nullptr;
+    }
+    file.size = source.bytes->Size();
+  } else {
+    file.stream = std::fopen(path.c_str(), "rb");
+    if (!file.stream) {
+      *why = std::strerror(errno);
+      return nullptr;
+    }
+    // The demuxer reads through its own buffer; a second one in the C
+    // library would only copy.
+    std::setvbuf(file.stream, nullptr, _IONBF, 0);
+    if (std::fseek(file.stream, 0, SEEK_END) == 0) file.size = std::ftell(file.stream);
+    std::rewind(file.stream);
   }
-  // The demuxer reads through its own buffer; a second one in the C library
-  // would only copy.
-  std::setvbuf(file.stream, nullptr, _IONBF, 0);
-  if (std::fseek(file.stream, 0, SEEK_END) == 0) file.size = std::ftell(file.stream);
-  std::rewind(file.stream);
 
   auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
   if (buffer) input->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &file, Read, nullptr, Seek);
@@ -80,11 +100,14 @@ std::unique_ptr<MediaInput> MediaInput::Open(const std::string& path, std::strin
     *why = ErrorText(result);
     return nullptr;
   }
+  if (source.bytes) {
+    for (unsigned i = 0; i < context->nb_streams; ++i) source.bytes->Complete(context->streams[i]);
+  }
   return input;
 }
 
 std::unique_ptr<MediaInput> MediaInput::Reopen(std::string* why) const {
-  std::unique_ptr<MediaInput> again = Open(path, why);
+  std::unique_ptr<MediaInput> again = Open(source, why);
   if (!again) return nullptr;
   if (selected < 0 || static_cast<unsigned>(selected) >= again->context->nb_streams) {
     *why = "its stream is gone";
@@ -116,19 +139,36 @@ void MediaInput::Select(int index) {
   }
 }
 
+void MediaInput::Place(AVPacket* packet) const {
+  const AVRational time_base = context->streams[packet->stream_index]->time_base;
+  if (packet->pts != AV_NOPTS_VALUE) packet->pts = source.bytes->Place(packet->pos, packet->pts, time_base);
+  if (packet->dts != AV_NOPTS_VALUE) packet->dts = source.bytes->Place(packet->pos, packet->dts, time_base);
+}
+
 bool MediaInput::ReadPacket(AVPacket* packet) {
   while (av_read_frame(context, packet) >= 0) {
-    if (packet->stream_index == selected) return true;
+    if (packet->stream_index == selected) {
+      if (source.bytes) Place(packet);
+      return true;
+    }
     av_packet_unref(packet);
   }
   return false;
 }
 
+bool MediaInput::SeekToByte(int64_t position) {
+  return avformat_seek_file(context, -1, position, position, position, AVSEEK_FLAG_BYTE) >= 0;
+}
+
 bool MediaInput::SeekBefore(int64_t timestamp) {
+  if (source.bytes) {
+    return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
+  }
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
+  if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
+#include "agents/zfvorbis/ffmpeg/media_source.h"
 
 namespace zf {
 
@@ -14,16 +15,17 @@ namespace zf {
 // streams. The file is opened here and read through our own callbacks, so
 // the path only ever names a file: it is never taken as a URL, a protocol
 // or a pattern. Anything the container itself refers to can only be a
-// local file.
+// local file. A source of assembled bytes is read through its own cursor,
+// its packets are placed on its clock, and seeks go through its bytes.
 class MediaInput {
  public:
   MediaInput(const MediaInput&) = delete;
   MediaInput& operator=(const MediaInput&) = delete;
   ~MediaInput();
 
-  // Opens `path` and reads its stream layout. Null, with the reason in
+  // Opens `source` and reads its stream layout. Null, with the reason in
   // `why`, when the file cannot be read or is not a media file.
-  static std::unique_ptr<MediaInput> Open(const std::string& path, std::string* why);
+  static std::unique_ptr<MediaInput> Open(const MediaSource& source, std::string* why);
 
   AVFormatContext* Context() const { return context; }
 
@@ -58,17 +60,24 @@ class MediaInput {
   bool SeekBeforeTime(int64_t microseconds);
 
  private:
-  MediaInput() = default;
+  explicit MediaInput(const MediaSource& source) : source(source) {}
 
   // What the read and seek callbacks work on.
   struct File {
     std::FILE* stream = nullptr;
+    std::unique_ptr<ByteCursor> cursor;  // instead of `stream`, for assembled bytes
     int64_t size = -1;  // bytes, -1 when unknown
   };
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
-  std::string path;
+  // Moves to byte `position` of assembled bytes.
+  bool SeekToByte(int64_t position);
+
+  // Puts the selected stream's packet on the source's clock.
+  void Place(AVPacket* packet) const;
+
+  MediaSource source;
   File file;
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;

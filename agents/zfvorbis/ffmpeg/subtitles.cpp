@@ -17,11 +17,11 @@ constexpr uint32_t UNTIL_NEXT = 0xFFFFFFFF;  // an end display time that means n
 
 SubtitleBurner::~SubtitleBurner() { Forget(); }
 
-std::unique_ptr<SubtitleBurner> SubtitleBurner::Open(const std::string& path, int number, int width, int height,
+std::unique_ptr<SubtitleBurner> SubtitleBurner::Open(const MediaSource& source, int number, int width, int height,
                                                      int64_t origin, AVRational origin_base, std::string* why) {
   std::unique_ptr<SubtitleBurner> burner(new SubtitleBurner(width, height, origin, origin_base));
   burner->last_now = av_rescale_q(origin, origin_base, AV_TIME_BASE_Q);
-  burner->input = MediaInput::Open(path, why);
+  burner->input = MediaInput::Open(source, why);
   if (!burner->input) return nullptr;
   const int index = number >= 1 ? burner->input->FindStream(AVMEDIA_TYPE_SUBTITLE, number - 1) : -1;
   if (index < 0) {

@@ -26,11 +26,11 @@ class SubtitleBurner {
 
   ~SubtitleBurner();
 
-  // Opens subtitle stream `number` (1 = the first) of `path` for pictures
+  // Opens subtitle stream `number` (1 = the first) of `source` for pictures
   // of `width` x `height` whose first one has the time stamp `origin` in
   // units of `origin_base`. Null, with the reason in `why`, when there is
   // no such stream, it is not a bitmap stream, or it cannot be decoded.
-  static std::unique_ptr<SubtitleBurner> Open(const std::string& path, int number, int width, int height,
+  static std::unique_ptr<SubtitleBurner> Open(const MediaSource& source, int number, int width, int height,
                                               int64_t origin, AVRational origin_base, std::string* why);
 
   // Paints the subtitles on screen at `time` (in units of the origin's

@@ -13,9 +13,9 @@ constexpr size_t DECODED_AHEAD = 6;
 
 }  // namespace
 
-std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps, std::string* why) {
+std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps, std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, why);
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, why);
   if (!decoder) return nullptr;
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());

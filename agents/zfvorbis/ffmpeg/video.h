@@ -22,7 +22,7 @@ class VideoReader {
   // Opens the stream and decodes its first picture, which fixes the size
   // and the origin of all positions. Null, with the reason in `why`, when
   // the file has no video stream or no picture of it can be decoded.
-  static std::unique_ptr<VideoReader> Open(const std::string& path, int fps, std::string* why);
+  static std::unique_ptr<VideoReader> Open(const MediaSource& source, int fps, std::string* why);
 
   // The file's layout, until the first PictureAt.
   const MediaInput& Input() const { return decoder->Input(); }

@@ -1,0 +1,100 @@
+#include "agents/zfvorbis/dvd/disc.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <filesystem>
+#include <system_error>
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// libdvdread's messages are not shown: a file that is not a disc image
+// makes it complain, and the reasons that matter are said by the caller.
+void Quiet(void*, dvd_logger_level_t, const char*, va_list) {}
+const dvd_logger_cb QUIET_LOGGER = {Quiet};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// "VTS_nn_" at the start of a file name: nn, or 0.
+int NamedTitleSet(const std::string& name) {
+  if (name.size() < 8 || name.compare(0, 4, "VTS_") != 0 || name[6] != '_') return 0;
+  if (!std::isdigit(static_cast<unsigned char>(name[4])) || !std::isdigit(static_cast<unsigned char>(name[5]))) {
+    return 0;
+  }
+  return (name[4] - '0') * 10 + (name[5] - '0');
+}
+
+// The disc folder for a VIDEO_TS folder, or for a folder that holds the
+// disc's files directly.
+std::string DiscFolder(const fs::path& folder) {
+  if (Upper(folder.filename().string()) == "VIDEO_TS") {
+    return folder.parent_path().empty() ? "." : folder.parent_path().string();
+  }
+  return folder.empty() ? "." : folder.string();
+}
+
+// What libdvdread should open for `path`: the disc's folder or image, or
+// empty when the path cannot name a disc.
+std::string DiscRoot(const std::string& path, int* named_title_set) {
+  std::error_code error;
+  fs::path given = fs::path(path).lexically_normal();
+  if (given.filename().empty() && given.has_parent_path()) given = given.parent_path();
+  if (fs::is_directory(given, error)) {
+    if (Upper(given.filename().string()) == "VIDEO_TS") return DiscFolder(given);
+    return fs::is_directory(given / "VIDEO_TS", error) || fs::is_directory(given / "video_ts", error)
+               ? given.string()
+               : "";
+  }
+  if (!fs::is_regular_file(given, error)) return "";
+  const std::string name = Upper(given.filename().string());
+  const int set = NamedTitleSet(name);
+  if (set > 0 || name.rfind("VIDEO_TS.", 0) == 0) {
+    *named_title_set = set;
+    return DiscFolder(given.parent_path());
+  }
+  return given.string();  // perhaps an image
+}
+
+}  // namespace
+
+DvdDisc::~DvdDisc() {
+  vobs.reset();
+  manager.reset();
+  if (reader) DVDClose(reader);
+}
+
+std::unique_ptr<DvdDisc> DvdDisc::Open(const std::string& path, int* named_title_set) {
+  *named_title_set = 0;
+  const std::string root = DiscRoot(path, named_title_set);
+  if (root.empty()) return nullptr;
+  std::unique_ptr<DvdDisc> disc(new DvdDisc);
+  disc->reader = DVDOpen2(nullptr, &QUIET_LOGGER, root.c_str());
+  if (!disc->reader) return nullptr;
+  disc->manager.reset(ifoOpen(disc->reader, 0));
+  if (!disc->manager || !disc->manager->tt_srpt || !disc->manager->vmgi_mat) return nullptr;
+  return disc;
+}
+
+IfoHandle DvdDisc::OpenTitleSet(int number) {
+  std::lock_guard<std::mutex> hold(lock);
+  IfoHandle set(ifoOpen(reader, number));
+  if (set && (!set->vtsi_mat || !set->vts_ptt_srpt || !set->vts_pgcit)) set.reset();
+  return set;
+}
+
+bool DvdDisc::ReadSectors(int number, uint32_t first, uint32_t count, uint8_t* buffer) {
+  std::lock_guard<std::mutex> hold(lock);
+  if (number != open_set || !vobs) {
+    vobs.reset(DVDOpenFile(reader, number, DVD_READ_TITLE_VOBS));
+    open_set = vobs ? number : 0;
+    if (!vobs) return false;
+  }
+  return DVDReadBlocks(vobs.get(), static_cast<int>(first), count, buffer) == static_cast<ssize_t>(count);
+}
+
+}  // namespace zf

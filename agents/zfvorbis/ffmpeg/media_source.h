@@ -1,0 +1,68 @@
+#ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_MEDIA_SOURCE_H_
+#define ZF_AGENTS_ZFVORBIS_FFMPEG_MEDIA_SOURCE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "agents/zfvorbis/ffmpeg/handles.h"
+
+namespace zf {
+
+// One reader's way through bytes that are not a plain file.
+class ByteCursor {
+ public:
+  virtual ~ByteCursor() = default;
+
+  // Reads up to `size` bytes at the cursor and moves past them: the count,
+  // 0 at the end, -1 on a read error.
+  virtual int Read(uint8_t* buffer, int size) = 0;
+
+  // Moves the cursor to byte `offset`; false when it lies outside.
+  virtual bool MoveTo(int64_t offset) = 0;
+};
+
+// Bytes put together from pieces of other files (a DVD title's cells), as
+// one stream whose clock runs on across the pieces: each packet is placed
+// by where it was read, whatever clock its piece carries, and a time is
+// found again through the byte at which reading resumes.
+class AssembledBytes {
+ public:
+  virtual ~AssembledBytes() = default;
+
+  // The total length in bytes.
+  virtual int64_t Size() const = 0;
+
+  // A cursor of its own at byte 0; null, with the reason on the debug
+  // output, when the pieces cannot be opened again.
+  virtual std::unique_ptr<ByteCursor> OpenCursor() const = 0;
+
+  // The time on the stream's clock, in `time_base` units, of a packet read
+  // at byte `position` that carries the stamp `stamp`.
+  virtual int64_t Place(int64_t position, int64_t stamp, AVRational time_base) const = 0;
+
+  // The byte from which reading gives everything from time `stamp` (in
+  // `time_base` units of the stream's clock) on: a point where decoding
+  // can begin, at or before it.
+  virtual int64_t PositionBefore(int64_t stamp, AVRational time_base) const = 0;
+
+  // Completes what the demuxer found of a stream (the palette of a
+  // subtitle stream, which the bytes do not carry).
+  virtual void Complete(AVStream* stream) const = 0;
+};
+
+// What a media input reads: the file at `path`, or, when `bytes` is set,
+// those bytes (`path` then only names them in messages).
+struct MediaSource {
+  // A plain file; implicit, so a path names its file wherever a source is asked for.
+  MediaSource(const std::string& path) : path(path) {}
+  MediaSource(std::string name, std::shared_ptr<const AssembledBytes> bytes)
+      : path(std::move(name)), bytes(std::move(bytes)) {}
+
+  std::string path;
+  std::shared_ptr<const AssembledBytes> bytes;
+};
+
+}  // namespace zf
+
+#endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_MEDIA_SOURCE_H_
