@@ -80,10 +80,13 @@ class MediaFolder {
   // time base, in presentation order.
   std::vector<int64_t> PictureStamps(const std::string& file);
 
- private:
   // Runs `command` with its output in a log; a failure shows the log.
   void Run(const std::string& command);
+
+  // The bytes of the folder's file `name`.
   std::string Read(const std::string& name) const;
+
+ private:
 
   std::string folder;
 };
