@@ -43,6 +43,7 @@ struct DvdTitle {
   int title_in_set = 0;
   int chapters = 0;
   int64_t listed_duration = 0;  // DVD_CLOCK ticks, the sum of its cells'
+  int64_t picture_ticks = 3003;  // one picture: 3003 for NTSC, 3600 for PAL
   std::vector<TitleCell> cells;  // in playing order, first angle
   std::vector<TitleAudio> audio;
   std::vector<TitleSubpicture> subpictures;

@@ -77,7 +77,11 @@ std::shared_ptr<TitleBytes> TitleBytes::Open(std::shared_ptr<DvdDisc> disc, cons
     cell.first_stamp = first.start;
     bytes->cells.push_back(cell);
     bytes->size += (int64_t{listed.last_sector} - listed.first_sector + 1) * SECTOR_BYTES;
-    bytes->duration += std::max<int64_t>(0, last.end - first.start);
+    // A cell shows whole pictures: what its navigation packs give beyond
+    // the last whole one (an authoring tool may count its sound there) is
+    // not part of it.
+    const int64_t span = std::max<int64_t>(0, last.end - first.start);
+    bytes->duration += span - span % title.picture_ticks;
   }
   if (bytes->cells.empty()) {
     *why = "title " + std::to_string(title.number) + " has no cells to play";

@@ -16,7 +16,8 @@ namespace zf {
 // set, as one stream of bytes whose clock starts at 0 with the first cell:
 // each cell starts where the cells before it end, and a packet is placed
 // at its cell's start plus its time within the cell, whatever clock the
-// cell carries. Times are found again through the title set's VOBU table
+// cell carries; a cell lasts the whole pictures its navigation packs
+// span. Times are found again through the title set's VOBU table
 // and the times of the navigation packs.
 class TitleBytes : public AssembledBytes {
  public:

@@ -1,0 +1,117 @@
+// A title played and sought: its cells in order as one stream, its audio
+// and subpicture streams by the title's stream table, the palette's
+// colours.
+
+#include <cmath>
+#include <string>
+
+#include "agents/dvd/disc_fixture.h"
+#include "source/agent_api.h"
+
+namespace zf::test {
+namespace {
+
+constexpr int64_t TICKS_29_97 = 333666;
+
+class DvdPlaybackTest : public DvdAgentTest {
+ protected:
+  // Every picture from here to the end.
+  static std::vector<std::vector<uint8_t>> PlayPictures() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (std::vector<uint8_t> picture = NextPicture(); !picture.empty(); picture = NextPicture()) {
+      pictures.push_back(std::move(picture));
+    }
+    return pictures;
+  }
+};
+
+// The tone's frequency from the rising zero crossings of the left channel.
+double Frequency(const std::vector<int16_t>& sound, int rate) {
+  int crossings = 0;
+  for (size_t i = 2; i < sound.size(); i += 2) crossings += sound[i - 2] < 0 && sound[i] >= 0;
+  return crossings * static_cast<double>(rate) / (sound.size() / 2.0);
+}
+
+TEST_F(DvdPlaybackTest, ATitlePlaysItsCellsInOrderWhateverTheirClocks) {
+  const std::vector<std::vector<uint8_t>> want = disc->Title3();
+  for (const std::string& path : {disc->Folder(), disc->SplitCopy()}) {
+    SCOPED_TRACE(path);
+    OpenTitle(path, 0, 3);
+    const std::vector<std::vector<uint8_t>> got = PlayPictures();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) ASSERT_TRUE(SamePicture(got[k], want[k])) << "picture " << k;
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+TEST_F(DvdPlaybackTest, StartsInsideACellAndAcrossACellBoundary) {
+  const std::vector<std::vector<uint8_t>> want = disc->Title3();
+  const int64_t t3a = disc->Clip("t3a").Count();
+  // Inside the first cell, inside the second (after the chapter), just
+  // before the clock restarts, and inside the last cell.
+  for (const int64_t first : {int64_t{5}, int64_t{18}, t3a - 3, t3a + 7}) {
+    SCOPED_TRACE("from picture " + std::to_string(first));
+    OpenTitle(disc->Folder(), 0, 3);
+    v_vorbisfile_skip_func(static_cast<double>(first * TICKS_29_97) / 1e7);
+    for (int64_t k = first; k < first + 6 && k < static_cast<int64_t>(want.size()); ++k) {
+      ASSERT_TRUE(SamePicture(NextPicture(), want[k])) << "picture " << k;
+    }
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+TEST_F(DvdPlaybackTest, AudioStreamsFollowTheTitlesStreamTable) {
+  for (const auto& [audio, tone] : {std::pair{0, 440}, {1, 880}}) {
+    SCOPED_TRACE("audio " + std::to_string(audio));
+    OpenTitle(disc->Folder(), 1, 1, audio);
+    std::vector<int16_t> sound;
+    for (int k = 0; k < 20; ++k) {
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1);
+      sound.insert(sound.end(), d.audio, d.audio + d.count);
+    }
+    // Past the first picture, where the sound has begun.
+    sound.erase(sound.begin(), sound.begin() + 2 * 4800);
+    EXPECT_NEAR(Frequency(sound, 48000), tone, 15);
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+TEST_F(DvdPlaybackTest, SubtitlesAreBurnedInThePaletteColours) {
+  // At 0.5 s, while both boxes are on screen: each stream shows its own box
+  // in its palette colour, and leaves the other box's place alone.
+  const int64_t at = 15;
+  const std::vector<uint8_t> plain = disc->Clip("t1").Even(at);
+  for (int subtitle = 1; subtitle <= 2; ++subtitle) {
+    SCOPED_TRACE("subtitle " + std::to_string(subtitle));
+    OpenTitle(disc->Folder(), 1, 1, 0, subtitle);
+    v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
+    const std::vector<uint8_t> picture = NextPicture();
+    ASSERT_EQ(picture.size(), plain.size());
+    for (int box = 0; box < 2; ++box) {
+      const int x = BOX_LEFT[box] + 100;
+      const int y = BOX_TOP + 30;
+      const size_t luma = static_cast<size_t>(y) * 720 + x;
+      const size_t u = 720 * 480 + static_cast<size_t>(y / 2) * 360 + x / 2;
+      const size_t v = u + 360 * 240;
+      if (box != subtitle - 1) {
+        EXPECT_EQ(picture[luma], plain[luma]) << "box " << box;
+        continue;
+      }
+      // The colour in studio-range BT.601, as the palette gives it.
+      const int r = static_cast<int>(BOX_RGB[box] >> 16);
+      const int g = static_cast<int>((BOX_RGB[box] >> 8) & 0xFF);
+      const int b = static_cast<int>(BOX_RGB[box] & 0xFF);
+      const double want_y = 16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255;
+      const double want_u = 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255;
+      const double want_v = 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255;
+      EXPECT_NEAR(picture[luma], want_y, 4) << "box " << box;
+      EXPECT_NEAR(picture[u], want_u, 4) << "box " << box;
+      EXPECT_NEAR(picture[v], want_v, 4) << "box " << box;
+    }
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+}  // namespace
+}  // namespace zf::test
