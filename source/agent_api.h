@@ -43,6 +43,15 @@ ZF_AGENT_API void v_vorbisfile_disconnect_func();
 // of text, or an empty text when it opened. Valid until the next call into
 // the agent.
 ZF_AGENT_API const char* zfvorbis_open_failure();
+
+// Describes what `path` holds, for a user choosing what to open (not part
+// of what the library calls): for a DVD each title with its title set,
+// length, chapters and streams, for a file its streams, numbered as the
+// open call's selectors number them. Writes as much of the text as fits
+// into the `size` bytes at `text`, zero-terminated, and returns the length
+// of the whole text; -1 when `path` cannot be opened, the text then being
+// the reason. The stream open for the library is not touched.
+ZF_AGENT_API int v_vorbisfile_list_func(const char* path, char* text, int size);
 }
 
 // The name the library looks zfvorbis_open_failure up by.

@@ -14,6 +14,11 @@ namespace zf {
 // patterns are served there.
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request);
 
+// What the file or disc at `path` holds, as a user picks from it: true with
+// the description in `text`; false with the reason there when it cannot be
+// opened (on Windows always, as for OpenFileBackend).
+bool ListFile(const std::string& path, std::string* text);
+
 }  // namespace zf
 
 #endif  // ZF_AGENTS_ZFVORBIS_FILE_BACKEND_H_

@@ -10,6 +10,7 @@
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
 #include "tools/zfpipe/pipe_options.h"
+#include "tools/zfpipe/source_listing.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(zf::PIPE_USAGE, stdout);
     return 0;
+  }
+  if (options.list) {
+    return zf::PrintListing(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library,
+                            options.path, &error)
+               ? 0
+               : Fail(error, EXIT_FAILED);
   }
   // Another host sharing the store must not write its parameters between
   // ours and the connect that reads them.

@@ -27,6 +27,8 @@ const char PIPE_USAGE[] =
     "                     0 to 4 of one of them (default 23.976)\n"
     "  --force N          the force parameter (default 0)\n"
     "  --synth N          the synth parameter (default 0)\n"
+    "  --list             print what the path holds (a DVD's titles with their\n"
+    "                     streams, a file's streams) and exit\n"
     "\n"
     "output:\n"
     "  -o, --output FILE  the video as YUV4MPEG2 (4:2:0, progressive)\n"
@@ -83,6 +85,10 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       parsed.quiet = true;
       continue;
     }
+    if (option == "--list") {
+      parsed.list = true;
+      continue;
+    }
     static const char* const VALUE_OPTIONS[] = {"--path",  "--title", "--title-set", "--audio",  "--subtitle",
                                                 "--force", "--synth", "--start",     "--end",    "--fps",
                                                 "-o",      "--output", "--wav",      "--library"};
@@ -133,7 +139,7 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       return false;
     }
   }
-  if (!parsed.help) {
+  if (!parsed.help && !parsed.list) {
     double start = 0;
     double end = 0;
     ParseSeconds(parsed.start.c_str(), &start);

@@ -22,13 +22,14 @@ struct PipeOptions {
   std::string wav_output;    // WAV; "-" for standard output, empty for none
   std::string library;       // empty: the library beside the executable
   bool quiet = false;
+  bool list = false;  // only describe what the path holds
   bool help = false;
 };
 
 // Parses the command line (argv[0] is the program). False, with the reason
 // in `error`, for an unknown option, a missing or malformed value, an end
 // before the start, both outputs on standard output, or no output at all
-// (unless --help is given).
+// (unless --help or --list is given).
 bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, std::string* error);
 
 // The text --help prints.

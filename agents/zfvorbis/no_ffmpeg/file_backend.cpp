@@ -9,4 +9,9 @@ std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const Ope
   return nullptr;
 }
 
+bool ListFile(const std::string& path, std::string* text) {
+  *text = "cannot list \"" + path + "\": only pattern: paths are served\n";
+  return false;
+}
+
 }  // namespace zf
