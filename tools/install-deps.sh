@@ -15,6 +15,7 @@ PACKAGES=(
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev
   locales-all
+  libdvdread-dev dvdauthor genisoimage
 )
 
 missing=()
