@@ -102,6 +102,8 @@ std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::str
   }
   if (source.bytes) {
     for (unsigned i = 0; i < context->nb_streams; ++i) source.bytes->Complete(context->streams[i]);
+  } else if (context->iformat->flags & AVFMT_TS_DISCONT) {
+    input->joiner = std::make_unique<ClockJoiner>();
   }
   return input;
 }
@@ -114,6 +116,7 @@ std::unique_ptr<MediaInput> MediaInput::Reopen(std::string* why) const {
     return nullptr;
   }
   again->Select(selected);
+  again->jumped_before = jumped_before || (joiner && joiner->Jumped());
   return again;
 }
 
@@ -134,8 +137,9 @@ int MediaInput::CountStreams(AVMediaType type) const {
 
 void MediaInput::Select(int index) {
   selected = index;
+  // A clock that may jump is followed in every stream.
   for (unsigned i = 0; i < context->nb_streams; ++i) {
-    context->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    context->streams[i]->discard = static_cast<int>(i) == index || joiner ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   }
 }
 
@@ -147,6 +151,7 @@ void MediaInput::Place(AVPacket* packet) const {
 
 bool MediaInput::ReadPacket(AVPacket* packet) {
   while (av_read_frame(context, packet) >= 0) {
+    if (joiner) joiner->Place(packet, context->streams[packet->stream_index]);
     if (packet->stream_index == selected) {
       if (source.bytes) Place(packet);
       return true;
@@ -164,11 +169,13 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
   if (source.bytes) {
     return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
   }
+  if (jumped_before || (joiner && joiner->Jumped())) return false;
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
+  if (jumped_before || (joiner && joiner->Jumped())) return false;
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "agents/zfvorbis/ffmpeg/clock_joiner.h"
 #include "agents/zfvorbis/ffmpeg/handles.h"
 #include "agents/zfvorbis/ffmpeg/media_source.h"
 
@@ -16,7 +17,11 @@ namespace zf {
 // the path only ever names a file: it is never taken as a URL, a protocol
 // or a pattern. Anything the container itself refers to can only be a
 // local file. A source of assembled bytes is read through its own cursor,
-// its packets are placed on its clock, and seeks go through its bytes.
+// its packets are placed on its clock, and seeks go through its bytes. A
+// program or transport stream whose clock jumps plays on through the jumps
+// (ClockJoiner); once a jump has been read, its time stamps no longer name
+// one place of the file, so a seek in it starts again from the beginning
+// and decodes forward.
 class MediaInput {
  public:
   MediaInput(const MediaInput&) = delete;
@@ -51,7 +56,8 @@ class MediaInput {
 
   // Moves to a key frame of the selected stream at or before `timestamp`
   // (in its time base), as near to it as the container allows. False when
-  // the container cannot seek there; the position is then undefined.
+  // the container cannot seek there, or the file's clock has jumped; the
+  // position is then undefined.
   bool SeekBefore(int64_t timestamp);
 
   // Moves to a point of the file at or before `microseconds` (a time of the
@@ -78,6 +84,8 @@ class MediaInput {
   void Place(AVPacket* packet) const;
 
   MediaSource source;
+  std::unique_ptr<ClockJoiner> joiner;  // for streams whose clock may jump
+  bool jumped_before = false;           // the file opened before this one had a jump
   File file;
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;

@@ -1,0 +1,34 @@
+#include "agents/zfvorbis/ffmpeg/clock_joiner.h"
+
+namespace zf {
+
+void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
+  const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+  if (stamp == AV_NOPTS_VALUE) return;
+  const auto index = static_cast<size_t>(packet->stream_index);
+  if (tracks.size() <= index) tracks.resize(index + 1);
+  Track& track = tracks[index];
+  const AVRational time_base = stream->time_base;
+  const int64_t own = av_rescale_q(stamp, time_base, AV_TIME_BASE_Q);
+  const auto offset = [&] { return track.jumps_passed == 0 ? 0 : jumps[track.jumps_passed - 1]; };
+  int64_t time = own + offset();
+  if (track.last != AV_NOPTS_VALUE) {
+    const int64_t delta = time - track.last;
+    const bool leap = delta < -JUMP_SECONDS * AV_TIME_BASE || delta > JUMP_SECONDS * AV_TIME_BASE;
+    const bool slip = time + SLIP_MICROSECONDS < track.next;
+    if (leap || slip) {
+      if (track.jumps_passed == jumps.size()) jumps.push_back(offset() + track.next - time);
+      ++track.jumps_passed;
+      time = own + offset();
+    }
+  }
+  if (offset() != 0) {
+    const int64_t moved = av_rescale_q(offset(), AV_TIME_BASE_Q, time_base);
+    if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
+    if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
+  }
+  track.last = time;
+  track.next = time + (packet->duration > 0 ? av_rescale_q(packet->duration, time_base, AV_TIME_BASE_Q) : 0);
+}
+
+}  // namespace zf

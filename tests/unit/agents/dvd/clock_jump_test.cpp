@@ -1,0 +1,56 @@
+// Plain program and transport streams whose clock jumps play straight
+// through: every picture of the first part, then every picture of the
+// next, at most one picture held where they meet.
+
+#include <string>
+
+#include "agents/ffmpeg/fixture.h"
+
+namespace zf::test {
+namespace {
+
+constexpr int FPS_29_97 = 3;
+
+class ClockJumpTest : public MediaAgentTest {};
+
+TEST_F(ClockJumpTest, JoinedStreamsPlayOnThroughTheJump) {
+  struct Joint {
+    const char* name;
+    const char* format;  // ffmpeg's options for both parts
+    const char* second;  // and for the second one only
+  };
+  const Joint joints[] = {
+      {"joined.mpg", "-target ntsc-dvd", ""},                              // the clock starts again
+      {"joined.ts", "-c:v mpeg2video -c:a mp2 -f mpegts", ""},             // the same in a transport stream
+      {"leap.ts", "-c:v mpeg2video -c:a mp2 -f mpegts", "-output_ts_offset 100"},  // a leap ahead
+  };
+  for (const Joint& joint : joints) {
+    SCOPED_TRACE(joint.name);
+    const std::string common = " -f lavfi -i sine=f=440:r=48000 -t 1 -r 30000/1001 -s 720x480 ";
+    const std::string first = media.Make(std::string("a_") + joint.name,
+                                         PATTERN + "720x480:rate=30000/1001" + common + joint.format);
+    const std::string second =
+        media.Make(std::string("b_") + joint.name, "-f lavfi -i testsrc=size=720x480:rate=30000/1001" + common +
+                                                       joint.format + " " + joint.second);
+    media.Run("(cat '" + first + "' '" + second + "' > '" + media.Path(joint.name) + "')");
+    const DecodedPictures want_first = media.Pictures(first);
+    const DecodedPictures want_second = media.Pictures(second);
+
+    const OpenedFormat format = OpenMedia(media.Path(joint.name), FPS_29_97);
+    const Played played = PlayToEnd(format);
+    const int64_t held = static_cast<int64_t>(played.pictures.size()) - want_first.Count() - want_second.Count();
+    EXPECT_GE(held, 0);
+    EXPECT_LE(held, 1);
+    for (int64_t k = 0; k < want_first.Count(); ++k) {
+      ASSERT_TRUE(SamePicture(played.pictures[k], want_first.Even(k))) << "picture " << k;
+    }
+    for (int64_t k = 0; k < want_second.Count(); ++k) {
+      ASSERT_TRUE(SamePicture(played.pictures[want_first.Count() + held + k], want_second.Even(k)))
+          << "picture " << k << " of the second part";
+    }
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+}  // namespace
+}  // namespace zf::test
