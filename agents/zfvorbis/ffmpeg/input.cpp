@@ -13,6 +13,9 @@ static_assert(sizeof(long) >= sizeof(int64_t), "file offsets need a 64-bit long"
 
 bool IsAttachedPicture(const AVStream* stream) { return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0; }
 
+// The demuxers of bare video elementary streams.
+constexpr const char* ELEMENTARY_VIDEO[] = {"h264", "hevc", "mpegvideo", "m4v", "vc1", "cavsvideo", "avs2", "vvc"};
+
 }  // namespace
 
 int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
@@ -149,6 +152,13 @@ void MediaInput::Place(AVPacket* packet) const {
   if (packet->dts != AV_NOPTS_VALUE) packet->dts = source.bytes->Place(packet->pos, packet->dts, time_base);
 }
 
+bool MediaInput::CarriesNoTimeStamps() const {
+  for (const char* name : ELEMENTARY_VIDEO) {
+    if (std::strcmp(context->iformat->name, name) == 0) return true;
+  }
+  return false;
+}
+
 bool MediaInput::ReadPacket(AVPacket* packet) {
   while (av_read_frame(context, packet) >= 0) {
     if (joiner) joiner->Place(packet, context->streams[packet->stream_index]);
@@ -169,13 +179,13 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
   if (source.bytes) {
     return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
   }
-  if (jumped_before || (joiner && joiner->Jumped())) return false;
+  if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
-  if (jumped_before || (joiner && joiner->Jumped())) return false;
+  if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }
 

@@ -50,14 +50,21 @@ class MediaInput {
   // packets.
   void Select(int index);
 
+  // Whether the file is a bare video elementary stream (.h264, .m2v, raw
+  // MPEG video, ...), which carries no time stamps of its own: what the
+  // demuxer makes up for its pictures does not follow them, so they are
+  // timed by counting, and a seek starts again from the beginning and
+  // decodes forward.
+  bool CarriesNoTimeStamps() const;
+
   // The next packet of the selected stream; false at the end of the file
   // or on a read error.
   bool ReadPacket(AVPacket* packet);
 
   // Moves to a key frame of the selected stream at or before `timestamp`
   // (in its time base), as near to it as the container allows. False when
-  // the container cannot seek there, or the file's clock has jumped; the
-  // position is then undefined.
+  // the container cannot seek there, carries no time stamps, or the file's
+  // clock has jumped; the position is then undefined.
   bool SeekBefore(int64_t timestamp);
 
   // Moves to a point of the file at or before `microseconds` (a time of the

@@ -30,13 +30,16 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
     reader->interval = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(stream_rate), stream->time_base));
   }
   AVFrame* first = reader->upcoming.frame.get();
+  // An elementary stream carries no time stamps: its pictures follow each
+  // other at the coded rate from 0.
+  reader->counted = decoder->Input().CarriesNoTimeStamps();
   do {
     if (!decoder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
       return nullptr;
     }
-  } while (first->best_effort_timestamp == AV_NOPTS_VALUE);
-  reader->origin = first->best_effort_timestamp;
+  } while (!reader->counted && first->best_effort_timestamp == AV_NOPTS_VALUE);
+  reader->origin = reader->counted ? 0 : first->best_effort_timestamp;
   reader->upcoming.valid = true;
   reader->width = first->width & ~1;
   reader->height = first->height & ~1;
@@ -52,14 +55,19 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
 bool VideoReader::DecodeUpcoming() {
   AVFrame* frame = upcoming.frame.get();
   if (!decoder->Next(frame)) return upcoming.valid = false;
-  const int64_t stamp = frame->best_effort_timestamp;
-  // A picture without a time stamp follows the one before it.
-  upcoming.time = stamp != AV_NOPTS_VALUE ? stamp - origin : current.time + interval;
+  const int64_t stamp = counted ? AV_NOPTS_VALUE : frame->best_effort_timestamp;
+  // A picture without a time stamp follows the one before it (the first
+  // of a counted stream is at 0).
+  if (stamp != AV_NOPTS_VALUE) {
+    upcoming.time = stamp - origin;
+  } else {
+    upcoming.time = counted && !current.valid ? 0 : current.time + interval;
+  }
   return upcoming.valid = true;
 }
 
 int64_t VideoReader::EndOfCurrent() const {
-  const int64_t duration = current.frame->pkt_duration;
+  const int64_t duration = counted ? 0 : current.frame->pkt_duration;
   return current.time + (duration > 0 ? duration : interval);
 }
 
@@ -92,7 +100,7 @@ const AVFrame* VideoReader::PictureAt(int64_t index) {
   const bool far_ahead = upcoming.valid && latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase());
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
-    if (current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
+    if (!counted && current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
     std::swap(current, upcoming);
     DecodeUpcoming();
   }

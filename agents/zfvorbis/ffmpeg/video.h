@@ -68,6 +68,7 @@ class VideoReader {
   int height = 0;
   int64_t origin = 0;
   int64_t interval = 1;  // the last time seen between two pictures
+  bool counted = false;  // pictures are timed by counting at the coded rate
   Picture current;       // on screen at the last instant asked for
   Picture upcoming;      // the next decoded picture
 };

@@ -1,6 +1,8 @@
-// Plain program and transport streams whose clock jumps play straight
-// through: every picture of the first part, then every picture of the
-// next, at most one picture held where they meet.
+// Plain files whose clock does not run as one: program and transport
+// streams whose clock jumps play straight through (every picture of the
+// first part, then every picture of the next, at most one picture held
+// where they meet), and elementary streams without time stamps play at
+// their coded rate.
 
 #include <string>
 
@@ -11,9 +13,9 @@ namespace {
 
 constexpr int FPS_29_97 = 3;
 
-class ClockJumpTest : public MediaAgentTest {};
+class PlainStreamTest : public MediaAgentTest {};
 
-TEST_F(ClockJumpTest, JoinedStreamsPlayOnThroughTheJump) {
+TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
   struct Joint {
     const char* name;
     const char* format;  // ffmpeg's options for both parts
@@ -48,6 +50,40 @@ TEST_F(ClockJumpTest, JoinedStreamsPlayOnThroughTheJump) {
       ASSERT_TRUE(SamePicture(played.pictures[want_first.Count() + held + k], want_second.Even(k)))
           << "picture " << k << " of the second part";
     }
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+TEST_F(PlainStreamTest, ElementaryStreamsPlayAtTheirCodedRate) {
+  struct Elementary {
+    const char* name;
+    const char* codec;
+  };
+  const Elementary streams[] = {
+      {"clip.h264", "-c:v libx264 -bf 2"},
+      {"clip.m2v", "-c:v mpeg2video"},
+      {"clip.mpg", "-c:v mpeg1video -f mpeg1video"},
+  };
+  for (const Elementary& stream : streams) {
+    SCOPED_TRACE(stream.name);
+    const std::string file =
+        media.Make(stream.name, PATTERN + "320x240:rate=25 -t 2 -pix_fmt yuv420p " + stream.codec);
+    // Every decoded picture once, whatever times the demuxer makes up.
+    const DecodedPictures want = media.Pictures(file, "", "-fps_mode passthrough");
+    const OpenedFormat format = OpenMedia(file, 2);
+    ASSERT_EQ(format.width, 320);
+    const Played played = PlayToEnd(format);
+    ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), want.Count());
+    for (int64_t k = 0; k < want.Count(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(k))) << k;
+    // A start inside the stream decodes forward to its picture.
+    v_vorbisfile_disconnect_func();
+    OpenMedia(file, 2);
+    v_vorbisfile_skip_func(1.2);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    const std::vector<uint8_t> picture = want.Even(30);
+    EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + 320 * 240),
+                            std::vector<uint8_t>(picture.begin(), picture.begin() + 320 * 240)));
     v_vorbisfile_disconnect_func();
   }
 }
