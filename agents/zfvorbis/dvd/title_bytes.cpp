@@ -104,7 +104,7 @@ const TitleBytes::Cell& TitleBytes::CellAtTime(int64_t time) const {
   return after == cells.begin() ? cells.front() : *(after - 1);
 }
 
-int64_t TitleBytes::Place(int64_t position, int64_t stamp, AVRational time_base) const {
+int64_t TitleBytes::Place(int, int64_t position, int64_t stamp, AVRational time_base) const {
   const Cell& cell = CellAtByte(std::max<int64_t>(position, 0));
   const int64_t within = av_rescale_q(stamp, time_base, DVD_TIME_BASE) - cell.first_stamp;
   return av_rescale_q(cell.start + within, DVD_TIME_BASE, time_base);

@@ -19,7 +19,7 @@ namespace zf {
 // cell carries; a cell lasts the whole pictures its navigation packs
 // span. Times are found again through the title set's VOBU table
 // and the times of the navigation packs.
-class TitleBytes : public AssembledBytes {
+class TitleBytes : public PlacedBytes {
  public:
   // Lays the title out, reading the navigation packs at the ends of its
   // cells. Null, with the reason in `why`, when the title has no cells or
@@ -31,7 +31,7 @@ class TitleBytes : public AssembledBytes {
 
   int64_t Size() const override { return size; }
   std::unique_ptr<ByteCursor> OpenCursor() const override;
-  int64_t Place(int64_t position, int64_t stamp, AVRational time_base) const override;
+  int64_t Place(int stream_id, int64_t position, int64_t stamp, AVRational time_base) const override;
   int64_t PositionBefore(int64_t stamp, AVRational time_base) const override;
   void Complete(AVStream* stream) const override;
 

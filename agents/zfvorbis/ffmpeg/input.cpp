@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "agents/zfvorbis/ffmpeg/file_cursor.h"
+
 namespace zf {
 namespace {
 
 constexpr int IO_BUFFER_BYTES = 1 << 16;
-
-// The file offsets below go through std::fseek and std::ftell.
-static_assert(sizeof(long) >= sizeof(int64_t), "file offsets need a 64-bit long");
 
 bool IsAttachedPicture(const AVStream* stream) { return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0; }
 
@@ -19,28 +18,17 @@ constexpr const char* ELEMENTARY_VIDEO[] = {"h264", "hevc", "mpegvideo", "m4v", 
 }  // namespace
 
 int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
-  File* file = static_cast<File*>(opaque);
-  if (file->cursor) {
-    const int got = file->cursor->Read(buffer, size);
-    return got > 0 ? got : got == 0 ? AVERROR_EOF : AVERROR(EIO);
-  }
-  std::FILE* stream = file->stream;
-  const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), stream);
-  if (got > 0) return static_cast<int>(got);
-  return std::ferror(stream) ? AVERROR(EIO) : AVERROR_EOF;
+  const int got = static_cast<File*>(opaque)->cursor->Read(buffer, size);
+  return got > 0 ? got : got == 0 ? AVERROR_EOF : AVERROR(EIO);
 }
 
 int64_t MediaInput::Seek(void* opaque, int64_t offset, int whence) {
-  const File* file = static_cast<File*>(opaque);
+  File* file = static_cast<File*>(opaque);
   if (whence & AVSEEK_SIZE) return file->size >= 0 ? file->size : AVERROR(ENOSYS);
-  if (file->cursor) {
-    whence &= ~AVSEEK_FORCE;
-    if (whence != SEEK_SET && whence != SEEK_END) return AVERROR(ENOSYS);
-    const int64_t target = whence == SEEK_END ? file->size + offset : offset;
-    return file->cursor->MoveTo(target) ? target : AVERROR(EINVAL);
-  }
-  if (std::fseek(file->stream, static_cast<long>(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
-  return std::ftell(file->stream);
+  whence &= ~AVSEEK_FORCE;
+  if (whence != SEEK_SET && (whence != SEEK_END || file->size < 0)) return AVERROR(ENOSYS);
+  const int64_t target = whence == SEEK_END ? file->size + offset : offset;
+  return file->cursor->MoveTo(target) ? target : AVERROR(EINVAL);
 }
 
 MediaInput::~MediaInput() {
@@ -49,7 +37,6 @@ MediaInput::~MediaInput() {
     av_freep(&io->buffer);
     avio_context_free(&io);
   }
-  if (file.stream) std::fclose(file.stream);
 }
 
 std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::string* why) {
@@ -58,24 +45,15 @@ std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::str
   File& file = input->file;
   if (source.bytes) {
     file.cursor = source.bytes->OpenCursor();
+    file.size = source.bytes->Size();
     if (!file.cursor) {
       *why = "its bytes cannot be read";
       return nullptr;
     }
-    file.size = source.bytes->Size();
   } else {
-    file.stream = std::fopen(path.c_str(), "rb");
-    if (!file.stream) {
-      *why = std::strerror(errno);
-      return nullptr;
-    }
-    // The demuxer reads through its own buffer; a second one in the C
-    // library would only copy.
-    std::setvbuf(file.stream, nullptr, _IONBF, 0);
-    if (std::fseek(file.stream, 0, SEEK_END) == 0) file.size = std::ftell(file.stream);
-    std::rewind(file.stream);
+    file.cursor = OpenFileCursor(path, &file.size, why);
+    if (!file.cursor) return nullptr;
   }
-
   auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
   if (buffer) input->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &file, Read, nullptr, Seek);
   if (!input->io) {
@@ -147,9 +125,10 @@ void MediaInput::Select(int index) {
 }
 
 void MediaInput::Place(AVPacket* packet) const {
-  const AVRational time_base = context->streams[packet->stream_index]->time_base;
-  if (packet->pts != AV_NOPTS_VALUE) packet->pts = source.bytes->Place(packet->pos, packet->pts, time_base);
-  if (packet->dts != AV_NOPTS_VALUE) packet->dts = source.bytes->Place(packet->pos, packet->dts, time_base);
+  const AVStream* stream = context->streams[packet->stream_index];
+  const PlacedBytes& bytes = *source.bytes;
+  if (packet->pts != AV_NOPTS_VALUE) packet->pts = bytes.Place(stream->id, packet->pos, packet->pts, stream->time_base);
+  if (packet->dts != AV_NOPTS_VALUE) packet->dts = bytes.Place(stream->id, packet->pos, packet->dts, stream->time_base);
 }
 
 bool MediaInput::CarriesNoTimeStamps() const {

@@ -2,7 +2,6 @@
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_INPUT_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,7 @@ namespace zf {
 // streams. The file is opened here and read through our own callbacks, so
 // the path only ever names a file: it is never taken as a URL, a protocol
 // or a pattern. Anything the container itself refers to can only be a
-// local file. A source of assembled bytes is read through its own cursor,
+// local file. A source of placed bytes is read through its own cursor,
 // its packets are placed on its clock, and seeks go through its bytes. A
 // program or transport stream whose clock jumps plays on through the jumps
 // (ClockJoiner); once a jump has been read, its time stamps no longer name
@@ -77,14 +76,13 @@ class MediaInput {
 
   // What the read and seek callbacks work on.
   struct File {
-    std::FILE* stream = nullptr;
-    std::unique_ptr<ByteCursor> cursor;  // instead of `stream`, for assembled bytes
+    std::unique_ptr<ByteCursor> cursor;
     int64_t size = -1;  // bytes, -1 when unknown
   };
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
-  // Moves to byte `position` of assembled bytes.
+  // Moves to byte `position` of placed bytes.
   bool SeekToByte(int64_t position);
 
   // Puts the selected stream's packet on the source's clock.

@@ -22,13 +22,14 @@ class ByteCursor {
   virtual bool MoveTo(int64_t offset) = 0;
 };
 
-// Bytes put together from pieces of other files (a DVD title's cells), as
-// one stream whose clock runs on across the pieces: each packet is placed
-// by where it was read, whatever clock its piece carries, and a time is
-// found again through the byte at which reading resumes.
-class AssembledBytes {
+// A stream of bytes whose packets are placed by where they are read rather
+// than by the stamps they carry, so that one clock runs through it: a DVD
+// title's cells, put together from its VOB files, each with a clock of its
+// own; or a file whose clock jumps. A time is found again through the byte
+// at which reading resumes.
+class PlacedBytes {
  public:
-  virtual ~AssembledBytes() = default;
+  virtual ~PlacedBytes() = default;
 
   // The total length in bytes.
   virtual int64_t Size() const = 0;
@@ -37,9 +38,10 @@ class AssembledBytes {
   // output, when the pieces cannot be opened again.
   virtual std::unique_ptr<ByteCursor> OpenCursor() const = 0;
 
-  // The time on the stream's clock, in `time_base` units, of a packet read
-  // at byte `position` that carries the stamp `stamp`.
-  virtual int64_t Place(int64_t position, int64_t stamp, AVRational time_base) const = 0;
+  // The time on the stream's clock, in `time_base` units, of a packet of
+  // the stream with id `stream_id` read at byte `position` that carries the
+  // stamp `stamp`.
+  virtual int64_t Place(int stream_id, int64_t position, int64_t stamp, AVRational time_base) const = 0;
 
   // The byte from which reading gives everything from time `stamp` (in
   // `time_base` units of the stream's clock) on: a point where decoding
@@ -56,11 +58,11 @@ class AssembledBytes {
 struct MediaSource {
   // A plain file; implicit, so a path names its file wherever a source is asked for.
   MediaSource(const std::string& path) : path(path) {}
-  MediaSource(std::string name, std::shared_ptr<const AssembledBytes> bytes)
+  MediaSource(std::string name, std::shared_ptr<const PlacedBytes> bytes)
       : path(std::move(name)), bytes(std::move(bytes)) {}
 
   std::string path;
-  std::shared_ptr<const AssembledBytes> bytes;
+  std::shared_ptr<const PlacedBytes> bytes;
 };
 
 }  // namespace zf
