@@ -1,6 +1,7 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
 #include "agents/zfvorbis/dvd/backend.h"
+#include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
 
@@ -63,11 +64,12 @@ void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {
 }
 
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request) {
+  const LibraryLogRoute log_route;  // for what is read before the backend's own route
   bool is_disc = false;
   std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
   if (is_disc) return title;
   std::string why;
-  std::unique_ptr<MediaBackend> backend = FfmpegBackend::Open(path, request, &why);
+  std::unique_ptr<MediaBackend> backend = FfmpegBackend::Open(SourceOf(path), request, &why);
   if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }

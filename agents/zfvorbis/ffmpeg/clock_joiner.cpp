@@ -2,9 +2,14 @@
 
 namespace zf {
 
-void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
+int64_t ClockJoiner::Offset(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= tracks.size() || tracks[index].jumps_passed == 0) return 0;
+  return jumps[tracks[index].jumps_passed - 1];
+}
+
+bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-  if (stamp == AV_NOPTS_VALUE) return;
+  if (stamp == AV_NOPTS_VALUE) return false;
   const auto index = static_cast<size_t>(packet->stream_index);
   if (tracks.size() <= index) tracks.resize(index + 1);
   Track& track = tracks[index];
@@ -12,6 +17,7 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const int64_t own = av_rescale_q(stamp, time_base, AV_TIME_BASE_Q);
   const auto offset = [&] { return track.jumps_passed == 0 ? 0 : jumps[track.jumps_passed - 1]; };
   int64_t time = own + offset();
+  bool passed = false;
   if (track.last != AV_NOPTS_VALUE) {
     const int64_t delta = time - track.last;
     const bool leap = delta < -JUMP_SECONDS * AV_TIME_BASE || delta > JUMP_SECONDS * AV_TIME_BASE;
@@ -20,6 +26,7 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
       if (track.jumps_passed == jumps.size()) jumps.push_back(offset() + track.next - time);
       ++track.jumps_passed;
       time = own + offset();
+      passed = true;
     }
   }
   if (offset() != 0) {
@@ -29,6 +36,7 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   }
   track.last = time;
   track.next = time + (packet->duration > 0 ? av_rescale_q(packet->duration, time_base, AV_TIME_BASE_Q) : 0);
+  return passed;
 }
 
 }  // namespace zf

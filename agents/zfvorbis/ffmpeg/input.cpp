@@ -124,11 +124,15 @@ void MediaInput::Select(int index) {
   }
 }
 
-void MediaInput::Place(AVPacket* packet) const {
+void MediaInput::Place(AVPacket* packet) {
   const AVStream* stream = context->streams[packet->stream_index];
   const PlacedBytes& bytes = *source.bytes;
-  if (packet->pts != AV_NOPTS_VALUE) packet->pts = bytes.Place(stream->id, packet->pos, packet->pts, stream->time_base);
-  if (packet->dts != AV_NOPTS_VALUE) packet->dts = bytes.Place(stream->id, packet->pos, packet->dts, stream->time_base);
+  // A packet the parser put together may not know where it was read: it
+  // lies after the one before it.
+  if (packet->pos >= 0) last_position = packet->pos;
+  const int64_t at = last_position;
+  if (packet->pts != AV_NOPTS_VALUE) packet->pts = bytes.Place(stream->id, at, packet->pts, stream->time_base);
+  if (packet->dts != AV_NOPTS_VALUE) packet->dts = bytes.Place(stream->id, at, packet->dts, stream->time_base);
 }
 
 bool MediaInput::CarriesNoTimeStamps() const {
@@ -151,6 +155,7 @@ bool MediaInput::ReadPacket(AVPacket* packet) {
 }
 
 bool MediaInput::SeekToByte(int64_t position) {
+  last_position = position;
   return avformat_seek_file(context, -1, position, position, position, AVSEEK_FLAG_BYTE) >= 0;
 }
 

@@ -60,6 +60,13 @@ class MediaInput {
   // or on a read error.
   bool ReadPacket(AVPacket* packet);
 
+  // The next packet of any stream, as the demuxer gives it; false at the
+  // end of the file or on a read error.
+  bool ReadAnyPacket(AVPacket* packet) { return av_read_frame(context, packet) >= 0; }
+
+  // Moves to byte `position` of the file (or of placed bytes).
+  bool SeekToByte(int64_t position);
+
   // Moves to a key frame of the selected stream at or before `timestamp`
   // (in its time base), as near to it as the container allows. False when
   // the container cannot seek there, carries no time stamps, or the file's
@@ -82,15 +89,13 @@ class MediaInput {
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
-  // Moves to byte `position` of placed bytes.
-  bool SeekToByte(int64_t position);
-
   // Puts the selected stream's packet on the source's clock.
-  void Place(AVPacket* packet) const;
+  void Place(AVPacket* packet);
 
   MediaSource source;
   std::unique_ptr<ClockJoiner> joiner;  // for streams whose clock may jump
   bool jumped_before = false;           // the file opened before this one had a jump
+  int64_t last_position = 0;            // where the last packet placed was read
   File file;
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;

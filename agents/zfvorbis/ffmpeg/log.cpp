@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/log.h"
 
+#include <atomic>
 #include <cstdarg>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
@@ -9,6 +10,10 @@ namespace zf {
 namespace {
 
 constexpr int LINE_BYTES = 1024;
+
+// Routes alive: the first one in sets the route, the last one out restores
+// the libraries' own printing.
+std::atomic<int> routes{0};
 
 // Called from the decoders' threads too; everything it uses is its own.
 void ForwardLibraryMessage(void* source, int level, const char* format, va_list args) {
@@ -21,8 +26,12 @@ void ForwardLibraryMessage(void* source, int level, const char* format, va_list 
 
 }  // namespace
 
-LibraryLogRoute::LibraryLogRoute() { av_log_set_callback(ForwardLibraryMessage); }
+LibraryLogRoute::LibraryLogRoute() {
+  if (routes.fetch_add(1) == 0) av_log_set_callback(ForwardLibraryMessage);
+}
 
-LibraryLogRoute::~LibraryLogRoute() { av_log_set_callback(av_log_default_callback); }
+LibraryLogRoute::~LibraryLogRoute() {
+  if (routes.fetch_sub(1) == 1) av_log_set_callback(av_log_default_callback);
+}
 
 }  // namespace zf

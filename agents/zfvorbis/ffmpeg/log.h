@@ -5,7 +5,8 @@ namespace zf {
 
 // While it lives, the decoding libraries' warnings and errors go to the
 // debug output instead of the process's standard error, and their other
-// messages nowhere. The libraries' own printing is restored after it.
+// messages nowhere. Routes may overlap; the libraries' own printing is
+// restored after the last.
 class LibraryLogRoute {
  public:
   LibraryLogRoute();

@@ -22,7 +22,7 @@ constexpr ClipRecipe CLIPS[] = {
     {"t1", "testsrc2=size=720x480:rate=30000/1001", {440, 880}, 1},
     {"t2", "color=c=green:size=720x480:rate=30000/1001", {550, 1100}, 1},
     {"t3a", "testsrc=size=720x480:rate=30000/1001", {330, 660}, 1},
-    {"t3b", "testsrc2=size=720x480:rate=30000/1001,negate", {770, 1540}, 1},
+    {"t3b", "testsrc2=size=720x480:rate=30000/1001,negate", {770, 1540}, 7},
     {"t4", "color=c=gray:size=720x480:rate=30000/1001", {220, 1760}, 1},
 };
 

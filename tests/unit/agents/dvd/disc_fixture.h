@@ -11,7 +11,8 @@
 //                clip "t3b" in a cell of its own, whose clock starts again),
 //                title 4 ("t4")
 //
-// Titles 1, 2 and 4 last 1 s, title 3 2 s; every clip is 29.97 pictures a
+// Titles 1, 2 and 4 last 1 s, title 3 8 s (t3b 7 s, so that a start in it
+// can lie further ahead than the agent decodes forward); every clip is 29.97 pictures a
 // second and shows a picture of its own. What ffmpeg decodes from each
 // clip is the oracle for the title's pictures.
 

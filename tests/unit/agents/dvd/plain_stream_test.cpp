@@ -12,6 +12,7 @@ namespace zf::test {
 namespace {
 
 constexpr int FPS_29_97 = 3;
+constexpr int64_t TICKS_29_97 = 333666;
 
 class PlainStreamTest : public MediaAgentTest {};
 
@@ -28,7 +29,7 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
   };
   for (const Joint& joint : joints) {
     SCOPED_TRACE(joint.name);
-    const std::string common = " -f lavfi -i sine=f=440:r=48000 -t 1 -r 30000/1001 -s 720x480 ";
+    const std::string common = " -f lavfi -i sine=f=440:r=48000 -t 4 -r 30000/1001 -s 720x480 ";
     const std::string first = media.Make(std::string("a_") + joint.name,
                                          PATTERN + "720x480:rate=30000/1001" + common + joint.format);
     const std::string second =
@@ -51,6 +52,18 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
           << "picture " << k << " of the second part";
     }
     v_vorbisfile_disconnect_func();
+    // Starts on either side of the jump land on their pictures.
+    for (const int64_t start : {int64_t{20}, want_first.Count() + held + 3, want_first.Count() + held + 90}) {
+      SCOPED_TRACE("start at picture " + std::to_string(start));
+      OpenMedia(media.Path(joint.name), FPS_29_97);
+      v_vorbisfile_skip_func(static_cast<double>(start * TICKS_29_97) / 1e7);
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1);
+      const std::vector<uint8_t> got(d.planes[0], d.planes[0] + 720 * 480 * 3 / 2);
+      EXPECT_TRUE(SamePicture(got, start < want_first.Count() ? want_first.Even(start)
+                                                               : want_second.Even(start - want_first.Count() - held)));
+      v_vorbisfile_disconnect_func();
+    }
   }
 }
 

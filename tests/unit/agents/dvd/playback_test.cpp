@@ -48,8 +48,8 @@ TEST_F(DvdPlaybackTest, StartsInsideACellAndAcrossACellBoundary) {
   const std::vector<std::vector<uint8_t>> want = disc->Title3();
   const int64_t t3a = disc->Clip("t3a").Count();
   // Inside the first cell, inside the second (after the chapter), just
-  // before the clock restarts, and inside the last cell.
-  for (const int64_t first : {int64_t{5}, int64_t{18}, t3a - 3, t3a + 7}) {
+  // before the clock restarts, inside the last cell, and far into it.
+  for (const int64_t first : {int64_t{5}, int64_t{18}, t3a - 3, t3a + 7, t3a + 170}) {
     SCOPED_TRACE("from picture " + std::to_string(first));
     OpenTitle(disc->Folder(), 0, 3);
     v_vorbisfile_skip_func(static_cast<double>(first * TICKS_29_97) / 1e7);
