@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/dvd/title.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zf {
@@ -98,10 +99,13 @@ void DescribeTitle(const ifo_handle_t& set, DvdTitle* title) {
     if (title->cells.empty()) DescribeStreams(set, *chain, title);
     AddCells(*chain, title);
   }
-  if (set.vts_vobu_admap) {
+  if (set.vts_vobu_admap && set.vts_vobu_admap->vobu_start_sectors &&
+      set.vts_vobu_admap->last_byte + 1 >= VOBU_ADMAP_SIZE) {
     const vobu_admap_t& map = *set.vts_vobu_admap;
     const uint32_t entries = (map.last_byte + 1 - VOBU_ADMAP_SIZE) / 4;
     title->vobu_sectors.assign(map.vobu_start_sectors, map.vobu_start_sectors + entries);
+    // Searched by sector; a table out of order would hide VOBUs.
+    std::sort(title->vobu_sectors.begin(), title->vobu_sectors.end());
   }
 }
 
