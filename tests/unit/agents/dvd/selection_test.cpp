@@ -74,7 +74,9 @@ TEST_F(DvdSelectionTest, WhatTheDiscLacksIsRefusedWithTheReason) {
     SCOPED_TRACE(r.reason);
     OpenTitle(disc->Folder(), r.title_set, r.title, r.audio, r.subtitle);
     EXPECT_EQ(Deliver().result, 0);
-    if (const auto text = settings.TakeDebugText()) EXPECT_NE(text->find(r.reason), std::string::npos) << *text;
+    if (const auto text = settings.TakeDebugText()) {
+      EXPECT_NE(text->find(r.reason), std::string::npos) << *text;
+    }
     v_vorbisfile_disconnect_func();
   }
 }
