@@ -37,20 +37,31 @@ int64_t TimeAt(MediaInput& input, int index, int64_t at, AVPacket* packet) {
   return AV_NOPTS_VALUE;
 }
 
-// Whether the leading stream's clock goes back anywhere among evenly spread
-// points of the file.
-bool ClockStartsAgain(MediaInput& input, int64_t size) {
+// Whether the leading stream's clock jumps among evenly spread points of
+// the file: goes back, or leaps ahead by more than a jump beyond three
+// times the usual step between the points.
+bool ClockJumps(MediaInput& input, int64_t size) {
   const int index = LeadingStream(input);
   PacketHandle packet(av_packet_alloc());
   if (index < 0 || !packet) return false;
+  std::vector<int64_t> steps;
   int64_t previous = AV_NOPTS_VALUE;
   for (int i = 0; i < JoinedFile::PROBES; ++i) {
     const int64_t time = TimeAt(input, index, size * i / JoinedFile::PROBES, packet.get());
     if (time == AV_NOPTS_VALUE) continue;
-    if (previous != AV_NOPTS_VALUE && time + ClockJoiner::SLIP_MICROSECONDS < previous) return true;
+    if (previous != AV_NOPTS_VALUE) {
+      if (time + ClockJoiner::SLIP_MICROSECONDS < previous) return true;
+      steps.push_back(time - previous);
+    }
     previous = time;
   }
-  return false;
+  if (steps.empty()) return false;
+  std::vector<int64_t> sorted = steps;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const int64_t usual = sorted[sorted.size() / 2];
+  return std::any_of(steps.begin(), steps.end(), [usual](int64_t step) {
+    return step > 3 * usual + ClockJoiner::JUMP_SECONDS * AV_TIME_BASE;
+  });
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ std::shared_ptr<const JoinedFile> JoinedFile::Find(const std::string& path) {
   std::unique_ptr<MediaInput> input = MediaInput::Open(path, &why);
   if (!input || !(input->Context()->iformat->flags & AVFMT_TS_DISCONT)) return nullptr;
   const int64_t size = avio_size(input->Context()->pb);
-  if (size <= 0 || !ClockStartsAgain(*input, size)) return nullptr;
+  if (size <= 0 || !ClockJumps(*input, size)) return nullptr;
   std::shared_ptr<JoinedFile> joined(new JoinedFile);
   joined->path = path;
   joined->size = size;

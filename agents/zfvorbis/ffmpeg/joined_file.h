@@ -11,20 +11,20 @@
 
 namespace zf {
 
-// A program or transport stream whose clock starts again part way (two
-// recordings joined, a VOB with several VOB ids), laid out by one pass
-// over its packets: each packet is placed as ClockJoiner places it when
-// the file is played through, and a time is found again through the key
-// pictures the pass met. Where the clock runs on, or only leaps ahead,
-// the file stays a plain one.
+// A program or transport stream whose clock jumps part way (two
+// recordings joined, a VOB with several VOB ids, a broadcast with a
+// discontinuity), laid out by one pass over its packets: each packet is
+// placed as ClockJoiner places it when the file is played through, and a
+// time is found again through the key pictures the pass met. Jumps are
+// looked for at PROBES points of the file; where none shows, the file
+// stays a plain one (and ClockJoiner still joins what it meets in play).
 class JoinedFile : public PlacedBytes {
  public:
-  // How many points of the file are looked at for a clock that starts
-  // again.
+  // How many points of the file are looked at for a jump of the clock.
   static constexpr int PROBES = 32;
 
-  // The layout of the file at `path` when its clock starts again; null
-  // when it does not, or the file is no program or transport stream.
+  // The layout of the file at `path` when its clock jumps; null when it
+  // does not, or the file is no program or transport stream.
   static std::shared_ptr<const JoinedFile> Find(const std::string& path);
 
   int64_t Size() const override { return size; }
