@@ -17,10 +17,11 @@ namespace zf {
 // or a pattern. Anything the container itself refers to can only be a
 // local file. A source of placed bytes is read through its own cursor,
 // its packets are placed on its clock, and seeks go through its bytes. A
-// program or transport stream whose clock jumps plays on through the jumps
-// (ClockJoiner); once a jump has been read, its time stamps no longer name
-// one place of the file, so a seek in it starts again from the beginning
-// and decodes forward.
+// program or transport stream read as a plain file plays on through any
+// jump of its clock (ClockJoiner); once a jump has been read, its time
+// stamps no longer name one place of the file, so a seek in it starts
+// again from the beginning and decodes forward. (The jumps JoinedFile
+// finds when the file is opened make it placed bytes instead.)
 class MediaInput {
  public:
   MediaInput(const MediaInput&) = delete;
