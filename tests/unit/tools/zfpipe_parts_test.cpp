@@ -125,6 +125,10 @@ TEST(PipeOptionsTest, DefaultsAndValues) {
   }
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
   EXPECT_TRUE(o.help);
+  // Listing writes nothing but the listing.
+  ASSERT_TRUE(Parse({"--list", "--path", "disc"}, &o, &error)) << error;
+  EXPECT_TRUE(o.list);
+  EXPECT_EQ(o.path, "disc");
 }
 
 TEST(PipeOptionsTest, RejectsWhatCannotRun) {
