@@ -8,7 +8,8 @@
 //                two subpicture streams, a yellow and a cyan box, in the
 //                program chain's palette), title 2 ("t2")
 //   title set 2: title 3 (clip "t3a" cut by a chapter into two cells, then
-//                clip "t3b" in a cell of its own, whose clock starts again),
+//                clip "t3b" in a cell of its own, whose clock starts again;
+//                an AC-3 stream of 330 Hz and an MPEG one of 660 Hz in t3a),
 //                title 4 ("t4")
 //
 // Titles 1, 2 and 4 last 1 s, title 3 8 s (t3b 7 s, so that a start in it

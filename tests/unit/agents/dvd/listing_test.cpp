@@ -28,7 +28,7 @@ TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreams) {
     for (const char* line : {"  audio 0: ac3, en, 1 channel\n  audio 1: ac3, fr, 1 channel\n"
                              "  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:01.",
                              "title 3: title set 2 title 1, 0:00:08.", ", 3 chapters\n  audio 0: ac3, es, 1 channel\n"
-                             "  audio 1: ac3, ja, 1 channel\ntitle 4: title set 2 title 2, 0:00:01."}) {
+                             "  audio 1: mpeg, ja, 2 channels\ntitle 4: title set 2 title 2, 0:00:01."}) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
   }

@@ -61,18 +61,21 @@ TEST_F(DvdPlaybackTest, StartsInsideACellAndAcrossACellBoundary) {
 }
 
 TEST_F(DvdPlaybackTest, AudioStreamsFollowTheTitlesStreamTable) {
-  for (const auto& [audio, tone] : {std::pair{0, 440}, {1, 880}}) {
-    SCOPED_TRACE("audio " + std::to_string(audio));
-    OpenTitle(disc->Folder(), 1, 1, audio);
+  struct Choice {
+    int title, audio, tone;
+  };
+  // AC-3 twice in title 1; AC-3 and MPEG audio in title 3.
+  for (const Choice& c : {Choice{1, 0, 440}, {1, 1, 880}, {3, 0, 330}, {3, 1, 660}}) {
+    SCOPED_TRACE("title " + std::to_string(c.title) + ", audio " + std::to_string(c.audio));
+    OpenTitle(disc->Folder(), 0, c.title, c.audio);
     std::vector<int16_t> sound;
-    for (int k = 0; k < 20; ++k) {
+    // Within the first cell, past its first pictures, where the sound has begun.
+    for (int k = 0; k < 27; ++k) {
       const Delivery d = Deliver();
       ASSERT_EQ(d.result, 1);
-      sound.insert(sound.end(), d.audio, d.audio + d.count);
+      if (k >= 3) sound.insert(sound.end(), d.audio, d.audio + d.count);
     }
-    // Past the first picture, where the sound has begun.
-    sound.erase(sound.begin(), sound.begin() + 2 * 4800);
-    EXPECT_NEAR(Frequency(sound, 48000), tone, 15);
+    EXPECT_NEAR(Frequency(sound, 48000), c.tone, 15);
     v_vorbisfile_disconnect_func();
   }
 }
