@@ -11,8 +11,8 @@ namespace {
 constexpr int FPS_29_97 = 3;
 constexpr int PICTURE_BYTES = 720 * 480 * 3 / 2;
 
-// Each clip's picture source, its two tones and how they are coded: AC-3
-// twice in title set 1, AC-3 and MPEG audio in title set 2.
+// Each clip's picture source, its two tones and how they are coded: LPCM
+// and DTS in title set 1, AC-3 and MPEG audio in title set 2.
 struct ClipRecipe {
   const char* name;
   const char* pictures;
@@ -20,11 +20,11 @@ struct ClipRecipe {
   double seconds;
   const char* sound;
 };
-constexpr char AC3_AC3[] = "-c:a ac3";
+constexpr char LPCM_DTS[] = "-c:a:0 pcm_dvd -c:a:1 dca -strict -2 -ac:a:1 2 -b:a:1 768k";
 constexpr char AC3_MPEG[] = "-c:a:0 ac3 -c:a:1 mp2";
 constexpr ClipRecipe CLIPS[] = {
-    {"t1", "testsrc2=size=720x480:rate=30000/1001", {440, 880}, 1, AC3_AC3},
-    {"t2", "color=c=green:size=720x480:rate=30000/1001", {550, 1100}, 1, AC3_AC3},
+    {"t1", "testsrc2=size=720x480:rate=30000/1001", {440, 880}, 1, LPCM_DTS},
+    {"t2", "color=c=green:size=720x480:rate=30000/1001", {550, 1100}, 1, LPCM_DTS},
     {"t3a", "testsrc=size=720x480:rate=30000/1001", {330, 660}, 1, AC3_MPEG},
     {"t3b", "testsrc2=size=720x480:rate=30000/1001,negate", {770, 1540}, 7, AC3_MPEG},
     {"t4", "color=c=gray:size=720x480:rate=30000/1001", {220, 1760}, 1, AC3_MPEG},
@@ -56,7 +56,7 @@ DvdDisc::DvdDisc() {
     char args[512];
     std::snprintf(args, sizeof args,
                   "-f lavfi -i %s -f lavfi -i sine=f=%d:r=48000 -f lavfi -i sine=f=%d:r=48000 -map 0:v -map 1:a "
-                  "-map 2:a -t %g -target ntsc-dvd %s -b:a 128k",
+                  "-map 2:a -t %g -target ntsc-dvd -b:a 128k %s",
                   clip.pictures, clip.tones[0], clip.tones[1], clip.seconds, clip.sound);
     media.Make(std::string(clip.name) + ".mpg", args);
   }

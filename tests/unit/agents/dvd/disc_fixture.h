@@ -5,6 +5,7 @@
 // spumux, dvdauthor and genisoimage, once for the whole suite:
 //
 //   title set 1: title 1 (clip "t1": two audio streams of 440 and 880 Hz,
+//                in LPCM and DTS,
 //                two subpicture streams, a yellow and a cyan box, in the
 //                program chain's palette), title 2 ("t2")
 //   title set 2: title 3 (clip "t3a" cut by a chapter into two cells, then

@@ -25,8 +25,8 @@ TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreams) {
     const std::string want = "DVD \"" + path + "\": 4 titles in 2 title sets; the longest is title 3\n"
         "title 1: title set 1 title 1, 0:00:01.";
     EXPECT_EQ(text.compare(0, want.size(), want), 0) << text;
-    for (const char* line : {"  audio 0: ac3, en, 1 channel\n  audio 1: ac3, fr, 1 channel\n"
-                             "  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:01.",
+    for (const char* line : {"  audio 0: lpcm, en, 1 channel\n  audio 1: dts, fr, ",
+                             " channels\n  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:01.",
                              "title 3: title set 2 title 1, 0:00:08.", ", 3 chapters\n  audio 0: ac3, es, 1 channel\n"
                              "  audio 1: mpeg, ja, 2 channels\ntitle 4: title set 2 title 2, 0:00:01."}) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -39,7 +39,7 @@ TEST_F(DvdListingTest, AFileListsItsStreamsAndAMissingOneItsReason) {
   const std::string text = List(disc->media.Path("t1s.mpg"), &length);
   EXPECT_GT(length, 0);
   for (const char* line : {"  video 0: mpeg2video, 720x480, 29.970 pictures a second\n",
-                           "  audio 1: ac3, 1 channel, 48000 Hz\n", "  subtitle 2: dvd_subtitle\n"}) {
+                           "  audio 0: pcm_dvd, 1 channel, 48000 Hz\n  audio 1: dts, 2 channels, 48000 Hz\n", "  subtitle 2: dvd_subtitle\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_EQ(List(disc->media.Path("nosuch.mpg"), &length).rfind("cannot open", 0), 0u);

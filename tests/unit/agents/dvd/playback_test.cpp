@@ -64,7 +64,7 @@ TEST_F(DvdPlaybackTest, AudioStreamsFollowTheTitlesStreamTable) {
   struct Choice {
     int title, audio, tone;
   };
-  // AC-3 twice in title 1; AC-3 and MPEG audio in title 3.
+  // LPCM and DTS in title 1; AC-3 and MPEG audio in title 3.
   for (const Choice& c : {Choice{1, 0, 440}, {1, 1, 880}, {3, 0, 330}, {3, 1, 660}}) {
     SCOPED_TRACE("title " + std::to_string(c.title) + ", audio " + std::to_string(c.audio));
     OpenTitle(disc->Folder(), 0, c.title, c.audio);
