@@ -15,7 +15,34 @@ constexpr int PCI_PACKET_AT = 0x26;
 constexpr int PCI_DATA_AT = 0x2D;
 constexpr uint8_t PCI_PACKET_START[] = {0x00, 0x00, 0x01, 0xBF};
 
+// A pack: its header (14 bytes and the stuffing its last byte counts),
+// then a packet whose header's seventh byte holds the scrambling bits.
+constexpr uint8_t PACK_START[] = {0x00, 0x00, 0x01, 0xBA};
+constexpr int PACK_HEADER_BYTES = 14;
+constexpr uint8_t SCRAMBLING_BITS = 0x30;
+
+bool IsScrambled(const uint8_t* sector) {
+  if (std::memcmp(sector, PACK_START, sizeof PACK_START) != 0) return false;
+  const int packet = PACK_HEADER_BYTES + (sector[PACK_HEADER_BYTES - 1] & 0x07);
+  if (packet + 7 > SECTOR_BYTES || sector[packet] != 0 || sector[packet + 1] != 0 || sector[packet + 2] != 1) {
+    return false;
+  }
+  const uint8_t id = sector[packet + 3];
+  // Video, MPEG audio and private stream 1 (the other audio, subpictures)
+  // are what an encrypted disc scrambles.
+  const bool carried = (id >= 0xE0 && id <= 0xEF) || (id >= 0xC0 && id <= 0xDF) || id == 0xBD;
+  return carried && (sector[packet + 6] & SCRAMBLING_BITS) != 0;
+}
+
 }  // namespace
+
+bool HoldsScrambledPacks(DvdDisc& disc, int title_set, uint32_t first, uint32_t count) {
+  uint8_t data[SECTOR_BYTES];
+  for (uint32_t i = 0; i < count; ++i) {
+    if (disc.ReadSectors(title_set, first + i, 1, data) && IsScrambled(data)) return true;
+  }
+  return false;
+}
 
 bool ReadVobuTimes(DvdDisc& disc, int title_set, uint32_t sector, VobuTimes* times) {
   uint8_t data[SECTOR_BYTES];

@@ -18,6 +18,12 @@ struct VobuTimes {
 // `title_set`. False when it cannot be read or is not a navigation pack.
 bool ReadVobuTimes(DvdDisc& disc, int title_set, uint32_t sector, VobuTimes* times);
 
+// Whether any of the `count` sectors from `first` on of title set
+// `title_set` carries a scrambled packet: a disc whose VOBs are encrypted,
+// which cannot be decoded without the keys. A sector that cannot be read
+// says nothing.
+bool HoldsScrambledPacks(DvdDisc& disc, int title_set, uint32_t first, uint32_t count);
+
 }  // namespace zf
 
 #endif  // ZF_AGENTS_ZFVORBIS_DVD_NAV_PACK_H_

@@ -14,6 +14,9 @@ constexpr AVRational DVD_TIME_BASE = {1, DVD_CLOCK};
 // Sectors one read takes at most.
 constexpr uint32_t READ_SECTORS = 32;
 
+// Sectors at the start of a title looked at for encryption.
+constexpr uint32_t SCRAMBLE_CHECK_SECTORS = 64;
+
 }  // namespace
 
 class TitleBytes::Cursor : public ByteCursor {
@@ -85,6 +88,12 @@ std::shared_ptr<TitleBytes> TitleBytes::Open(std::shared_ptr<DvdDisc> disc, cons
   }
   if (bytes->cells.empty()) {
     *why = "title " + std::to_string(title.number) + " has no cells to play";
+    return nullptr;
+  }
+  const Cell& first = bytes->cells.front();
+  if (HoldsScrambledPacks(*bytes->disc, title.title_set, first.first_sector,
+                          std::min<uint32_t>(SCRAMBLE_CHECK_SECTORS, first.last_sector - first.first_sector + 1))) {
+    *why = "its VOBs are encrypted; only unencrypted discs can be read";
     return nullptr;
   }
   return bytes;

@@ -1,6 +1,7 @@
 // Which title the title set and title numbers select, from every kind of
 // path that names the disc, and the refusals.
 
+#include <cstdio>
 #include <string>
 
 #include "agents/dvd/disc_fixture.h"
@@ -79,6 +80,33 @@ TEST_F(DvdSelectionTest, WhatTheDiscLacksIsRefusedWithTheReason) {
     }
     v_vorbisfile_disconnect_func();
   }
+}
+
+TEST_F(DvdSelectionTest, AnEncryptedDiscIsRefused) {
+  // A copy whose video packs of title set 1 are marked scrambled, as on a
+  // disc that is encrypted.
+  const std::string copy = media.Path("scrambled");
+  media.Run("cp -r '" + disc->Folder() + "' '" + copy + "'");
+  const std::string vob = copy + "/VIDEO_TS/VTS_01_1.VOB";
+  std::string bytes = media.Read("scrambled/VIDEO_TS/VTS_01_1.VOB");
+  for (size_t sector = 0; sector + 2048 <= bytes.size(); sector += 2048) {
+    const size_t packet = sector + 14 + (bytes[sector + 13] & 7);
+    if (bytes.compare(sector, 4, std::string("\0\0\1\xBA", 4)) == 0 &&
+        static_cast<uint8_t>(bytes[packet + 3]) == 0xE0) {
+      bytes[packet + 6] = static_cast<char>(bytes[packet + 6] | 0x10);
+    }
+  }
+  std::FILE* file = std::fopen(vob.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  OpenTitle(copy, 0, 1);
+  EXPECT_EQ(Deliver().result, 0);
+  if (const auto text = settings.TakeDebugText()) {
+    EXPECT_NE(text->find("its VOBs are encrypted; only unencrypted discs can be read"), std::string::npos) << *text;
+  }
+  v_vorbisfile_disconnect_func();
+  OpenTitle(copy, 0, 3);  // title set 2 is not
+  EXPECT_TRUE(SamePicture(NextPicture(), disc->Clip("t3a").Even(0)));
 }
 
 TEST_F(DvdSelectionTest, PathsThatAreNoDiscStayMediaFiles) {
