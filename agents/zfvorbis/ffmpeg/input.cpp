@@ -164,13 +164,21 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
     return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
   }
   if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
+  StartClockAfresh();
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
   if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
+  StartClockAfresh();
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
+}
+
+void MediaInput::StartClockAfresh() {
+  // A seek moves the stream, not its clock: what was read before it says
+  // nothing of a jump.
+  if (joiner) joiner = std::make_unique<ClockJoiner>();
 }
 
 }  // namespace zf

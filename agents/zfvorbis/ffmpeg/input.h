@@ -90,6 +90,10 @@ class MediaInput {
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
+  // Forgets where the streams had got to, before a seek of a file whose
+  // clock has not jumped.
+  void StartClockAfresh();
+
   // Puts the selected stream's packet on the source's clock.
   void Place(AVPacket* packet);
 
