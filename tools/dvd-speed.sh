@@ -48,5 +48,7 @@ echo "play 60 s of the title:                     $(best "$BIN/zfpipe" --path di
   -o /dev/null --wav /dev/null --quiet) s"
 # The same bytes under a name that is no DVD's.
 ln disc/VIDEO_TS/VTS_01_1.VOB plain.vob
+echo "connect to it (its 18 clock restarts laid out): $(best "$BIN/zfpipe" --path plain.vob --start 0 --end 0 \
+  -o /dev/null) s"
 echo "play 60 s of VTS_01_1.VOB as a plain file:  $(best "$BIN/zfpipe" --path plain.vob --fps 29.97 --end 60 \
   -o /dev/null --wav /dev/null --quiet) s"
