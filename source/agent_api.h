@@ -44,18 +44,22 @@ ZF_AGENT_API void v_vorbisfile_disconnect_func();
 // the agent.
 ZF_AGENT_API const char* zfvorbis_open_failure();
 
-// Describes what `path` holds, for a user choosing what to open (not part
-// of what the library calls): for a DVD each title with its title set,
+// Our agent's own addition too, looked up by name by zfpipe --list (not
+// part of what the library calls): describes what `path` holds, for a user
+// choosing what to open: for a DVD each title with its title set,
 // length, chapters and streams, for a file its streams, numbered as the
 // open call's selectors number them. Writes as much of the text as fits
 // into the `size` bytes at `text`, zero-terminated, and returns the length
 // of the whole text; -1 when `path` cannot be opened, the text then being
 // the reason. The stream open for the library is not touched.
-ZF_AGENT_API int v_vorbisfile_list_func(const char* path, char* text, int size);
+ZF_AGENT_API int zfvorbis_list(const char* path, char* text, int size);
 }
 
 // The name the library looks zfvorbis_open_failure up by.
 inline constexpr char AGENT_OPEN_FAILURE_EXPORT[] = "zfvorbis_open_failure";
+
+// The name zfpipe looks zfvorbis_list up by.
+inline constexpr char AGENT_LIST_EXPORT[] = "zfvorbis_list";
 
 namespace zf {
 

@@ -27,7 +27,7 @@ bool ListPattern(const std::string& path, std::string* text) {
 
 }  // namespace
 
-extern "C" int v_vorbisfile_list_func(const char* path, char* text, int size) {
+extern "C" int zfvorbis_list(const char* path, char* text, int size) {
   std::string listing;
   bool listed = false;
   try {

@@ -16,7 +16,7 @@ bool PrintListing(const std::string& library_path, const std::string& path, std:
     *error = agent.Error();
     return false;
   }
-  const auto list = reinterpret_cast<decltype(&v_vorbisfile_list_func)>(agent.Function("v_vorbisfile_list_func"));
+  const auto list = reinterpret_cast<decltype(&zfvorbis_list)>(agent.Function(AGENT_LIST_EXPORT));
   if (!list) {
     *error = "the decoding agent cannot list sources";
     return false;

@@ -5,7 +5,7 @@
 #include "agents/zfvorbis/dvd/title_bytes.h"
 #include "agents/zfvorbis/ffmpeg/backend.h"
 #include "agents/zfvorbis/ffmpeg/input.h"
-#include "platform/debug_output.h"
+#include "agents/zfvorbis/open_failure.h"
 
 namespace zf {
 namespace {
@@ -84,7 +84,7 @@ std::unique_ptr<MediaBackend> OpenDvdBackend(const std::string& path, const Open
   if (!disc) return nullptr;
   std::string why;
   std::unique_ptr<MediaBackend> backend = OpenTitle(std::move(disc), named_title_set, request, &why);
-  if (!backend) DebugOutput("zfVorbis: cannot serve the DVD \"%s\": %s\n", path.c_str(), why.c_str());
+  if (!backend) ReportOpenFailure("cannot serve the DVD \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }
 

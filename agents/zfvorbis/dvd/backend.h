@@ -15,8 +15,8 @@ namespace zf {
 // audio stream k of its stream table, `subtitle` k from 1 burns in its
 // subpicture stream k - 1 in the colours of its palette. `*is_disc` says
 // whether `path` names a disc at all; when it does and the title or a
-// stream cannot be served, the result is null and the reason has gone to
-// the debug output.
+// stream cannot be served, the result is null and the reason has been
+// reported (ReportOpenFailure).
 std::unique_ptr<MediaBackend> OpenDvdBackend(const std::string& path, const OpenRequest& request, bool* is_disc);
 
 }  // namespace zf

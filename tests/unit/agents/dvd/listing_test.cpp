@@ -12,7 +12,7 @@ class DvdListingTest : public DvdAgentTest {
  protected:
   static std::string List(const std::string& path, int* length) {
     char text[4096];
-    *length = v_vorbisfile_list_func(path.c_str(), text, sizeof text);
+    *length = zfvorbis_list(path.c_str(), text, sizeof text);
     return text;
   }
 };
@@ -47,7 +47,7 @@ TEST_F(DvdListingTest, AFileListsItsStreamsAndAMissingOneItsReason) {
   // A text longer than the buffer is cut, and its whole length is told.
   const std::string whole = List(disc->Folder(), &length);
   char small[8];
-  EXPECT_EQ(v_vorbisfile_list_func(disc->Folder().c_str(), small, sizeof small), length);
+  EXPECT_EQ(zfvorbis_list(disc->Folder().c_str(), small, sizeof small), length);
   EXPECT_EQ(std::string(small), whole.substr(0, 7));
 }
 
