@@ -75,9 +75,10 @@ TEST_F(DvdSelectionTest, WhatTheDiscLacksIsRefusedWithTheReason) {
     SCOPED_TRACE(r.reason);
     OpenTitle(disc->Folder(), r.title_set, r.title, r.audio, r.subtitle);
     EXPECT_EQ(Deliver().result, 0);
-    if (const auto text = settings.TakeDebugText()) {
-      EXPECT_NE(text->find(r.reason), std::string::npos) << *text;
-    }
+    EXPECT_EQ(std::string(zfvorbis_open_failure()).find(std::string("cannot serve the DVD \"") + disc->Folder() +
+                                                        "\": " + r.reason),
+              0u)
+        << zfvorbis_open_failure();
     v_vorbisfile_disconnect_func();
   }
 }
@@ -101,9 +102,9 @@ TEST_F(DvdSelectionTest, AnEncryptedDiscIsRefused) {
   std::fclose(file);
   OpenTitle(copy, 0, 1);
   EXPECT_EQ(Deliver().result, 0);
-  if (const auto text = settings.TakeDebugText()) {
-    EXPECT_NE(text->find("its VOBs are encrypted; only unencrypted discs can be read"), std::string::npos) << *text;
-  }
+  EXPECT_NE(std::string(zfvorbis_open_failure()).find("its VOBs are encrypted; only unencrypted discs can be read"),
+            std::string::npos)
+      << zfvorbis_open_failure();
   v_vorbisfile_disconnect_func();
   OpenTitle(copy, 0, 3);  // title set 2 is not
   EXPECT_TRUE(SamePicture(NextPicture(), disc->Clip("t3a").Even(0)));
