@@ -16,9 +16,13 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const AVRational time_base = stream->time_base;
   const int64_t own = av_rescale_q(stamp, time_base, AV_TIME_BASE_Q);
   const auto offset = [&] { return track.jumps_passed == 0 ? 0 : jumps[track.jumps_passed - 1]; };
+  // Only pictures and sound run without gaps; a sparse stream (subtitles)
+  // follows the jumps they find.
+  const AVMediaType type = stream->codecpar->codec_type;
+  if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) track.jumps_passed = jumps.size();
   int64_t time = own + offset();
   bool passed = false;
-  if (track.last != AV_NOPTS_VALUE) {
+  if (track.last != AV_NOPTS_VALUE && (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO)) {
     const int64_t delta = time - track.last;
     const bool leap = delta < -JUMP_SECONDS * AV_TIME_BASE || delta > JUMP_SECONDS * AV_TIME_BASE;
     const bool slip = time + SLIP_MICROSECONDS < track.next;

@@ -16,7 +16,9 @@ namespace zf {
 // stream to reach a jump moves everything after it so that it carries on
 // where that stream was due; every other stream, reaching the same jump,
 // is moved by the same amount, so the streams keep their timing against
-// each other. It sees the packets of every stream, in file order.
+// each other. Only pictures and sound are watched for jumps; a sparse
+// stream such as subtitles, whose packets may lie far apart, follows the
+// jumps they find. It sees the packets of every stream, in file order.
 class ClockJoiner {
  public:
   static constexpr int64_t JUMP_SECONDS = 10;

@@ -4,6 +4,7 @@
 // where they meet), and elementary streams without time stamps play at
 // their coded rate.
 
+#include <cstdio>
 #include <string>
 
 #include "agents/ffmpeg/fixture.h"
@@ -64,6 +65,44 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
                                                                : want_second.Even(start - want_first.Count() - held)));
       v_vorbisfile_disconnect_func();
     }
+  }
+}
+
+TEST_F(PlainStreamTest, SubtitlesFarApartAreNoJump) {
+  // 12 s of a program stream with two subtitles (a white box), from 0.2 s
+  // and from 11 s: their packets lie more than a jump apart, which is no
+  // jump of the clock.
+  const std::string plain = media.Make(
+      "plain.mpg", "-f lavfi -i color=c=black:size=720x480:rate=30000/1001 -f lavfi -i sine=f=440:r=48000 -t 12 "
+                   "-target ntsc-dvd");
+  media.Make("box.png",
+             "-f lavfi -i \"color=c=white:size=720x480,format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':"
+             "a='if(between(X,100,299)*between(Y,300,359),255,0)'\" -frames:v 1");
+  std::FILE* script = std::fopen(media.Path("box.xml").c_str(), "w");
+  std::fprintf(script,
+               "<subpictures><stream><spu start=\"00:00:00.20\" end=\"00:00:00.60\" image=\"%s\"/>"
+               "<spu start=\"00:00:11.00\" end=\"00:00:11.80\" image=\"%s\"/></stream></subpictures>\n",
+               media.Path("box.png").c_str(), media.Path("box.png").c_str());
+  std::fclose(script);
+  media.Run("(spumux -s 0 '" + media.Path("box.xml") + "' < '" + plain + "' > '" + media.Path("subtitled.mpg") + "')");
+  const size_t inside = static_cast<size_t>(330) * 720 + 200;
+  // Played through, and reached by a start far into the file.
+  for (const bool play_through : {true, false}) {
+    SCOPED_TRACE(play_through ? "played through" : "a start at 11.4 s");
+    OpenMedia(media.Path("subtitled.mpg"), FPS_29_97, 0, 1);
+    const int64_t at = 11.4 * 30000 / 1001;
+    if (!play_through) v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
+    for (int64_t k = play_through ? 0 : at; k <= at; ++k) {
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1) << k;
+      if (k == at - 30) {
+        EXPECT_LT(d.planes[0][inside], 40) << "a second before the subtitle";
+      }
+      if (k == at) {
+        EXPECT_GT(d.planes[0][inside], 200) << "while it is on screen";
+      }
+    }
+    v_vorbisfile_disconnect_func();
   }
 }
 
