@@ -22,8 +22,11 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) track.jumps_passed = jumps.size();
   int64_t time = own + offset();
   bool passed = false;
-  if (track.last != AV_NOPTS_VALUE && (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO)) {
-    const int64_t delta = time - track.last;
+  const bool watched = type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO;
+  if (track.last != AV_NOPTS_VALUE && watched) {
+    // A leap is measured from the file's latest time, so that a stream that
+    // pauses and goes on where the others are is no jump.
+    const int64_t delta = time - latest;
     const bool leap = delta < -JUMP_SECONDS * AV_TIME_BASE || delta > JUMP_SECONDS * AV_TIME_BASE;
     const bool slip = time + SLIP_MICROSECONDS < track.next;
     if (leap || slip) {
@@ -39,6 +42,7 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
     if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
   }
   track.last = time;
+  if (watched) latest = time;
   track.next = time + (packet->duration > 0 ? av_rescale_q(packet->duration, time_base, AV_TIME_BASE_Q) : 0);
   return passed;
 }

@@ -11,8 +11,8 @@ namespace zf {
 // One clock for a program or transport stream whose own clock jumps (two
 // recordings joined, several VOBs in one file, a broadcast discontinuity).
 // A stream's clock jumps where a packet's decoding time leaps more than
-// JUMP_SECONDS either way from that stream's last packet, or falls more
-// than SLIP_MICROSECONDS behind where the stream had got to. The first
+// JUMP_SECONDS either way from the file's latest time, or falls more than
+// SLIP_MICROSECONDS behind where the stream had got to. The first
 // stream to reach a jump moves everything after it so that it carries on
 // where that stream was due; every other stream, reaching the same jump,
 // is moved by the same amount, so the streams keep their timing against
@@ -43,6 +43,7 @@ class ClockJoiner {
   };
 
   std::vector<int64_t> jumps;  // microseconds added from each jump on, in order
+  int64_t latest = AV_NOPTS_VALUE;  // the last time of pictures or sound, on the joined clock
   std::vector<Track> tracks;   // by stream index
 };
 
