@@ -7,9 +7,9 @@ int64_t ClockJoiner::Offset(int index) const {
   return jumps[tracks[index].jumps_passed - 1];
 }
 
-bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
+void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-  if (stamp == AV_NOPTS_VALUE) return false;
+  if (stamp == AV_NOPTS_VALUE) return;
   const auto index = static_cast<size_t>(packet->stream_index);
   if (tracks.size() <= index) tracks.resize(index + 1);
   Track& track = tracks[index];
@@ -21,7 +21,6 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const AVMediaType type = stream->codecpar->codec_type;
   if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) track.jumps_passed = jumps.size();
   int64_t time = own + offset();
-  bool passed = false;
   const bool watched = type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO;
   if (track.last != AV_NOPTS_VALUE && watched) {
     // A leap is measured from the file's latest time, so that a stream that
@@ -33,7 +32,6 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
       if (track.jumps_passed == jumps.size()) jumps.push_back(offset() + track.next - time);
       ++track.jumps_passed;
       time = own + offset();
-      passed = true;
     }
   }
   if (offset() != 0) {
@@ -44,7 +42,6 @@ bool ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   track.last = time;
   if (watched) latest = time;
   track.next = time + (packet->duration > 0 ? av_rescale_q(packet->duration, time_base, AV_TIME_BASE_Q) : 0);
-  return passed;
 }
 
 }  // namespace zf

@@ -24,9 +24,8 @@ class ClockJoiner {
   static constexpr int64_t JUMP_SECONDS = 10;
   static constexpr int64_t SLIP_MICROSECONDS = 100000;
 
-  // Puts `packet` of `stream` on the joined clock. True when its stream
-  // passes a jump at it.
-  bool Place(AVPacket* packet, const AVStream* stream);
+  // Puts `packet` of `stream` on the joined clock.
+  void Place(AVPacket* packet, const AVStream* stream);
 
   // What is added to the times of stream `index`, in microseconds, from
   // the last packet placed on.

@@ -91,7 +91,11 @@ bool JoinedFile::LayOut() {
   while (input->ReadAnyPacket(packet.get())) {
     const AVStream* stream = input->Context()->streams[packet->stream_index];
     if (packet->pos >= 0) position = packet->pos;
-    if (joiner.Place(packet.get(), stream)) shifts[stream->id].push_back({position, joiner.Offset(packet->stream_index)});
+    joiner.Place(packet.get(), stream);
+    // Where a stream's offset changes, a shift of it begins.
+    const int64_t offset = joiner.Offset(packet->stream_index);
+    std::vector<Shift>& list = shifts[stream->id];
+    if (offset != (list.empty() ? 0 : list.back().offset)) list.push_back({position, offset});
     if (packet->stream_index == leading && packet->pos >= 0 && packet->dts != AV_NOPTS_VALUE) {
       const int64_t time = av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q);
       const bool key = pictures ? (packet->flags & AV_PKT_FLAG_KEY) != 0

@@ -68,10 +68,11 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
   }
 }
 
-TEST_F(PlainStreamTest, SubtitlesFarApartAreNoJump) {
+TEST_F(PlainStreamTest, SubtitlesFarApartAreNoJumpAndFollowTheJumps) {
   // 12 s of a program stream with two subtitles (a white box), from 0.2 s
   // and from 11 s: their packets lie more than a jump apart, which is no
-  // jump of the clock.
+  // jump of the clock. The same after a clip whose clock it starts again:
+  // the subtitles move with the pictures.
   const std::string plain = media.Make(
       "plain.mpg", "-f lavfi -i color=c=black:size=720x480:rate=30000/1001 -f lavfi -i sine=f=440:r=48000 -t 12 "
                    "-target ntsc-dvd");
@@ -85,24 +86,31 @@ TEST_F(PlainStreamTest, SubtitlesFarApartAreNoJump) {
                media.Path("box.png").c_str(), media.Path("box.png").c_str());
   std::fclose(script);
   media.Run("(spumux -s 0 '" + media.Path("box.xml") + "' < '" + plain + "' > '" + media.Path("subtitled.mpg") + "')");
+  const std::string lead = media.Make(
+      "lead.mpg", "-f lavfi -i color=c=black:size=720x480:rate=30000/1001 -f lavfi -i sine=f=440:r=48000 -t 1 "
+                  "-target ntsc-dvd");
+  media.Run("(cat '" + lead + "' '" + media.Path("subtitled.mpg") + "' > '" + media.Path("joined.mpg") + "')");
+  const int64_t lead_pictures = media.Pictures(lead).Count();
   const size_t inside = static_cast<size_t>(330) * 720 + 200;
   // Played through, and reached by a start far into the file.
-  for (const bool play_through : {true, false}) {
-    SCOPED_TRACE(play_through ? "played through" : "a start at 11.4 s");
-    OpenMedia(media.Path("subtitled.mpg"), FPS_29_97, 0, 1);
-    const int64_t at = 11.4 * 30000 / 1001;
-    if (!play_through) v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
-    for (int64_t k = play_through ? 0 : at; k <= at; ++k) {
-      const Delivery d = Deliver();
-      ASSERT_EQ(d.result, 1) << k;
-      if (k == at - 30) {
-        EXPECT_LT(d.planes[0][inside], 40) << "a second before the subtitle";
+  for (const auto& [name, first] : {std::pair{"subtitled.mpg", int64_t{0}}, {"joined.mpg", lead_pictures}}) {
+    for (const bool play_through : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (play_through ? ", played through" : ", a start at the subtitle"));
+      OpenMedia(media.Path(name), FPS_29_97, 0, 1);
+      const int64_t at = first + static_cast<int64_t>(11.4 * 30000 / 1001);
+      if (!play_through) v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
+      for (int64_t k = play_through ? 0 : at; k <= at; ++k) {
+        const Delivery d = Deliver();
+        ASSERT_EQ(d.result, 1) << k;
+        if (k == at - 30) {
+          EXPECT_LT(d.planes[0][inside], 40) << "a second before the subtitle";
+        }
+        if (k == at) {
+          EXPECT_GT(d.planes[0][inside], 200) << "while it is on screen";
+        }
       }
-      if (k == at) {
-        EXPECT_GT(d.planes[0][inside], 200) << "while it is on screen";
-      }
+      v_vorbisfile_disconnect_func();
     }
-    v_vorbisfile_disconnect_func();
   }
 }
 
