@@ -15,14 +15,14 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   Track& track = tracks[index];
   const AVRational time_base = stream->time_base;
   const int64_t own = av_rescale_q(stamp, time_base, AV_TIME_BASE_Q);
-  const auto offset = [&] { return track.jumps_passed == 0 ? 0 : jumps[track.jumps_passed - 1]; };
+  const auto offset = [&] { return Offset(packet->stream_index); };
   // Only pictures and sound run without gaps; a sparse stream (subtitles)
   // follows the jumps they find.
   const AVMediaType type = stream->codecpar->codec_type;
-  if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) track.jumps_passed = jumps.size();
-  int64_t time = own + offset();
   const bool watched = type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO;
-  if (track.last != AV_NOPTS_VALUE && watched) {
+  if (!watched) track.jumps_passed = jumps.size();
+  int64_t time = own + offset();
+  if (watched && track.last != AV_NOPTS_VALUE) {
     // A leap is measured from the file's latest time, so that a stream that
     // pauses and goes on where the others are is no jump.
     const int64_t delta = time - latest;
