@@ -1,32 +1,30 @@
 #include "agents/zfvorbis/ffmpeg/input.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace zf {
 namespace {
 
 constexpr int IO_BUFFER_BYTES = 1 << 16;
 
-// The file offsets below go through std::fseek and std::ftell.
-static_assert(sizeof(long) >= sizeof(int64_t), "file offsets need a 64-bit long");
-
 bool IsAttachedPicture(const AVStream* stream) { return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0; }
 
 }  // namespace
 
 int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
-  std::FILE* stream = static_cast<File*>(opaque)->stream;
-  const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), stream);
-  if (got > 0) return static_cast<int>(got);
-  return std::ferror(stream) ? AVERROR(EIO) : AVERROR_EOF;
+  const int got = static_cast<InputFile*>(opaque)->Read(buffer, size);
+  if (got > 0) return got;
+  return got < 0 ? AVERROR(EIO) : AVERROR_EOF;
 }
 
 int64_t MediaInput::Seek(void* opaque, int64_t offset, int whence) {
-  const File* file = static_cast<File*>(opaque);
-  if (whence & AVSEEK_SIZE) return file->size >= 0 ? file->size : AVERROR(ENOSYS);
-  if (std::fseek(file->stream, static_cast<long>(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
-  return std::ftell(file->stream);
+  InputFile* file = static_cast<InputFile*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    const int64_t size = file->Size();
+    return size >= 0 ? size : AVERROR(ENOSYS);
+  }
+  const int64_t position = file->Seek(offset, whence & ~AVSEEK_FORCE);
+  return position >= 0 ? position : AVERROR(errno);
 }
 
 MediaInput::~MediaInput() {
@@ -35,26 +33,15 @@ MediaInput::~MediaInput() {
     av_freep(&io->buffer);
     avio_context_free(&io);
   }
-  if (file.stream) std::fclose(file.stream);
 }
 
 std::unique_ptr<MediaInput> MediaInput::Open(const std::string& path, std::string* why) {
   std::unique_ptr<MediaInput> input(new MediaInput);
   input->path = path;
-  File& file = input->file;
-  file.stream = std::fopen(path.c_str(), "rb");
-  if (!file.stream) {
-    *why = std::strerror(errno);
-    return nullptr;
-  }
-  // The demuxer reads through its own buffer; a second one in the C library
-  // would only copy.
-  std::setvbuf(file.stream, nullptr, _IONBF, 0);
-  if (std::fseek(file.stream, 0, SEEK_END) == 0) file.size = std::ftell(file.stream);
-  std::rewind(file.stream);
+  if (!input->file.Open(path, why)) return nullptr;
 
   auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
-  if (buffer) input->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &file, Read, nullptr, Seek);
+  if (buffer) input->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &input->file, Read, nullptr, Seek);
   if (!input->io) {
     av_free(buffer);
     *why = "out of memory";

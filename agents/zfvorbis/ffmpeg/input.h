@@ -2,11 +2,11 @@
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_INPUT_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
+#include "platform/input_file.h"
 
 namespace zf {
 
@@ -60,16 +60,11 @@ class MediaInput {
  private:
   MediaInput() = default;
 
-  // What the read and seek callbacks work on.
-  struct File {
-    std::FILE* stream = nullptr;
-    int64_t size = -1;  // bytes, -1 when unknown
-  };
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
   std::string path;
-  File file;
+  InputFile file;
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;
   int selected = -1;
