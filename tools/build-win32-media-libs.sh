@@ -126,7 +126,7 @@ PARSERS=mpegvideo,h264,hevc,mpeg4video,vc1,ac3,dca,mpegaudio,aac,flac,opus,vorbi
 CONFIGURE=(--prefix="$PREFIX" --arch=x86 --cpu=i686 --target-os=mingw32 --cross-prefix="$HOST-" --cc="$CC"
   --enable-cross-compile --enable-static --disable-shared --pkg-config-flags=--static
   --disable-programs --disable-doc --disable-network --disable-autodetect --enable-w32threads
-  --disable-everything --disable-avdevice --disable-avfilter --disable-postproc
+  --disable-debug --disable-everything --disable-avdevice --disable-avfilter --disable-postproc
   --enable-zlib --enable-protocol=file --enable-swscale --enable-swresample
   --enable-demuxer="$DEMUXERS" --enable-decoder="$DECODERS" --enable-parser="$PARSERS")
 (
