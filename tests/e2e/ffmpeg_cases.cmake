@@ -1,6 +1,8 @@
 # End-to-end runs of zfpipe over media files that ffmpeg makes and checks,
-# where the agent decodes media files (natively, for now).
-if(NOT ZF_WITH_FFMPEG OR CMAKE_CROSSCOMPILING)
+# where the agent decodes media files: natively, and with the Windows
+# zfpipe under the emulator (the files and references are still made by
+# the native ffmpeg).
+if(NOT ZF_WITH_FFMPEG)
   return()
 endif()
 find_program(ZF_FFMPEG ffmpeg)
@@ -8,18 +10,34 @@ if(NOT ZF_FFMPEG)
   return()
 endif()
 
-# zf_ffmpeg_case(NAME FILE MAKE args... PIPE args... [DECODING args...] LEAD n SAMPLES n [STDOUT])
+# Compares sound with a slack of a step or so, under the emulator.
+add_executable(zf_sound_compare sound_compare.cpp)
+
+# zf_ffmpeg_case(NAME FILE MAKE args... PIPE args... [DECODING args...] LEAD n SAMPLES n [STDOUT]
+#                [FLOAT_SOUND])
+# FLOAT_SOUND: the sound comes from a float decoder, whose samples may
+# differ by one step on the other build.
 function(zf_ffmpeg_case name file)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "STDOUT" "LEAD;SAMPLES" "MAKE;PIPE;DECODING")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "STDOUT;FLOAT_SOUND" "LEAD;SAMPLES" "MAKE;PIPE;DECODING")
   foreach(list MAKE PIPE DECODING)
     list(JOIN arg_${list} "|" ${list})
   endforeach()
+  set(slack 0)
+  if(arg_FLOAT_SOUND AND CMAKE_CROSSCOMPILING)
+    set(slack 1)
+  endif()
   add_test(NAME e2e_${name}
            COMMAND ${CMAKE_COMMAND} -DFFMPEG=${ZF_FFMPEG} -DZFPIPE=$<TARGET_FILE:zfpipe>
+                   "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DCOMPARE=$<TARGET_FILE:zf_sound_compare>
+                   -DSLACK=${slack}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} -DFILE=${file} "-DMAKE=${MAKE}" "-DPIPE_ARGS=${PIPE}"
                    "-DDECODING=${DECODING}" -DLEAD=${arg_LEAD} -DSAMPLES=${arg_SAMPLES} -DSTDOUT=${arg_STDOUT}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/ffmpeg_case.cmake)
   set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    # Under the emulator every run shares one registry.
+    set_tests_properties(e2e_${name} PROPERTIES RESOURCE_LOCK zarfo_settings)
+  endif()
 endfunction()
 
 set(ZF_MOVING_PICTURE -f lavfi -i testsrc2=size=)
@@ -29,7 +47,7 @@ zf_ffmpeg_case(zfpipe_mp4 film.mp4
                MAKE ${ZF_MOVING_PICTURE}320x240:rate=25 -f lavfi -i sine=frequency=700:sample_rate=48000 -t 2
                     -c:v libx264 -preset veryfast -c:a aac
                PIPE --fps 25 --start 0 --end 2
-               LEAD 0 SAMPLES 96000)
+               LEAD 0 SAMPLES 96000 FLOAT_SOUND)
 
 # MPEG-2 and AC-3 in a program stream, whose sound starts 256 sample frames
 # before its first picture, through standard output into ffmpeg.
