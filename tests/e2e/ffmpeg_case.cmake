@@ -12,6 +12,8 @@
 #   LEAD       sample frames by which the file's sound starts before its first picture
 #   SAMPLES    sample frames zfpipe writes
 #   STDOUT     when ON, zfpipe writes the video to its standard output, read by ffmpeg
+#   NATIVE     when set, a native zfpipe that must write the same video (and the
+#              same sound, within SLACK) from the same file
 cmake_minimum_required(VERSION 3.25)
 
 foreach(list MAKE PIPE_ARGS DECODING)
@@ -75,5 +77,26 @@ foreach(kind yuv pcm)
     message(FATAL_ERROR "the ${kind} differs: ${ours_size} bytes, want ${want_size}")
   endif()
 endforeach()
+
+if(NATIVE)
+  if(NOT EXISTS "${NATIVE}")
+    message(FATAL_ERROR "no native zfpipe at ${NATIVE} to compare with: build the native preset first")
+  endif()
+  run("the native zfpipe" ${NATIVE} --path ${film} ${PIPE_ARGS} --quiet -o ${WORK}/native.y4m
+      --wav ${WORK}/native.wav)
+  file(SHA256 ${WORK}/native.y4m native_hash)
+  if(STDOUT)
+    run("the native video read back" ${decode} -i ${WORK}/native.y4m -f rawvideo ${WORK}/native.yuv)
+    file(SHA256 ${WORK}/native.yuv native_hash)
+    file(SHA256 ${WORK}/ours.yuv ours_hash)
+  else()
+    file(SHA256 ${WORK}/out.y4m ours_hash)
+  endif()
+  if(NOT native_hash STREQUAL ours_hash)
+    message(FATAL_ERROR "the native build's video differs")
+  endif()
+  run("the native build's sound within ${SLACK} step(s)" ${EMULATOR} ${COMPARE} ${WORK}/native.wav ${WORK}/out.wav
+      ${SLACK})
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
