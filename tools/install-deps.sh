@@ -15,7 +15,7 @@ PACKAGES=(
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev
   locales-all
-  libdvdread-dev libz-mingw-w64-dev nasm dpkg-dev
+  libdvdread-dev libz-mingw-w64-dev nasm dpkg-dev make xz-utils bzip2
 )
 
 missing=()
