@@ -7,10 +7,10 @@
 namespace zf {
 
 // A file opened for reading by a path as the settings store holds it: text
-// in the system's ANSI code page on Windows (opened through the wide file
-// API, so that every name the code page can spell is found), bytes as they
-// are elsewhere. Offsets and sizes are 64-bit on every build, so files past
-// 2 GiB read whole on 32-bit Windows too.
+// in the system's ANSI code page on Windows, widened as the system's own
+// ANSI calls widen it, bytes as they are elsewhere. Offsets and sizes are
+// 64-bit on every build, so files past 2 GiB read whole on 32-bit Windows
+// too, where the C library's long offsets end at 2 GiB.
 class InputFile {
  public:
   InputFile() = default;

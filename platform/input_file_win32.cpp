@@ -16,7 +16,6 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(const std::string& path, std::string* why) {
-  // The ANSI name, widened as the system's own ANSI file calls widen it.
   const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
   std::vector<wchar_t> wide(length > 0 ? length : 1, L'\0');
   if (length > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
