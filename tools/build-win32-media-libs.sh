@@ -19,7 +19,8 @@ set -euo pipefail
 HOST=i686-w64-mingw32
 CC="$HOST-gcc-posix"
 SCRIPT="$(readlink -f "$0")"
-JOBS="${ZF_BUILD_JOBS:-$(nproc)}"
+# At most 4 jobs: the machine may be building other things too.
+JOBS=$(nproc)
 if [ "$JOBS" -gt 4 ]; then JOBS=4; fi
 
 # Built as root into the machine's cache, otherwise into the user's; found
