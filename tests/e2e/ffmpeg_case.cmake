@@ -2,7 +2,9 @@
 # it writes must be, picture for picture, what ffmpeg decodes from the file,
 # and the sound sample for sample. Arguments (-D):
 #   FFMPEG     the ffmpeg command
-#   ZFPIPE     the zfpipe executable
+#   ZFPIPE     the zfpipe executable; EMULATOR runs it when set, with the
+#              paths given to it in Windows form
+#   COMPARE    zf_sound_compare, for SLACK steps allowed in each sample (0: exact)
 #   WORK       a folder of the case's own, created anew
 #   FILE       the media file's name in WORK; MAKE its ffmpeg arguments, '|' between them
 #   PIPE_ARGS  zfpipe's arguments after --path, '|' between them
@@ -10,6 +12,8 @@
 #   LEAD       sample frames by which the file's sound starts before its first picture
 #   SAMPLES    sample frames zfpipe writes
 #   STDOUT     when ON, zfpipe writes the video to its standard output, read by ffmpeg
+#   NATIVE     when set, a native zfpipe that must write the same video (and the
+#              same sound, within SLACK) from the same file
 cmake_minimum_required(VERSION 3.25)
 
 foreach(list MAKE PIPE_ARGS DECODING)
@@ -20,24 +24,37 @@ file(MAKE_DIRECTORY "${WORK}")
 set(ENV{ZARFO_SETTINGS_ROOT} "${WORK}/settings")
 set(film "${WORK}/${FILE}")
 
-macro(run what)
+function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result ERROR_VARIABLE err)
   if(NOT result STREQUAL "0")
     message(FATAL_ERROR "${what} failed (${result}):\n${err}")
   endif()
-endmacro()
+endfunction()
+
+# A path as zfpipe takes it: under the emulator the Windows name of the
+# same file, on the drive that is the root of the file system.
+function(pipe_path out path)
+  if(EMULATOR)
+    string(REPLACE "/" "\\" path "Z:${path}")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+pipe_path(film_for_pipe "${film}")
+pipe_path(wav_for_pipe "${WORK}/out.wav")
+pipe_path(y4m_for_pipe "${WORK}/out.y4m")
 
 run("making the file" ${FFMPEG} -nostdin -v error -y ${MAKE} ${film})
 set(decode ${FFMPEG} -nostdin -v error -y)
+set(pipe ${EMULATOR} ${ZFPIPE} --path ${film_for_pipe} ${PIPE_ARGS} --quiet)
 if(STDOUT)
-  execute_process(COMMAND ${ZFPIPE} --path ${film} ${PIPE_ARGS} --quiet -o - --wav ${WORK}/out.wav
+  execute_process(COMMAND ${pipe} -o - --wav ${wav_for_pipe}
                   COMMAND ${decode} -f yuv4mpegpipe -i - -f rawvideo ${WORK}/ours.yuv
                   RESULTS_VARIABLE results ERROR_VARIABLE err)
   if(NOT results STREQUAL "0;0")
     message(FATAL_ERROR "zfpipe piped into ffmpeg failed (${results}):\n${err}")
   endif()
 else()
-  run("zfpipe" ${ZFPIPE} --path ${film} ${PIPE_ARGS} --quiet -o ${WORK}/out.y4m --wav ${WORK}/out.wav)
+  run("zfpipe" ${pipe} -o ${y4m_for_pipe} --wav ${wav_for_pipe})
   run("reading the video" ${decode} -i ${WORK}/out.y4m -f rawvideo ${WORK}/ours.yuv)
 endif()
 run("reading the sound" ${decode} -i ${WORK}/out.wav -f s16le ${WORK}/ours.pcm)
@@ -51,9 +68,35 @@ foreach(kind yuv pcm)
   file(SIZE ${WORK}/want.${kind} want_size)
   file(SHA256 ${WORK}/ours.${kind} ours_hash)
   file(SHA256 ${WORK}/want.${kind} want_hash)
-  if(NOT ours_size EQUAL want_size OR NOT ours_hash STREQUAL want_hash)
+  if(ours_size EQUAL want_size AND ours_hash STREQUAL want_hash)
+    continue()
+  endif()
+  if(kind STREQUAL "pcm" AND SLACK GREATER 0)
+    run("the sound within ${SLACK} step(s)" ${EMULATOR} ${COMPARE} ${WORK}/ours.pcm ${WORK}/want.pcm ${SLACK})
+  else()
     message(FATAL_ERROR "the ${kind} differs: ${ours_size} bytes, want ${want_size}")
   endif()
 endforeach()
+
+if(NATIVE)
+  if(NOT EXISTS "${NATIVE}")
+    message(FATAL_ERROR "no native zfpipe at ${NATIVE} to compare with: build the native preset first")
+  endif()
+  run("the native zfpipe" ${NATIVE} --path ${film} ${PIPE_ARGS} --quiet -o ${WORK}/native.y4m
+      --wav ${WORK}/native.wav)
+  file(SHA256 ${WORK}/native.y4m native_hash)
+  if(STDOUT)
+    run("the native video read back" ${decode} -i ${WORK}/native.y4m -f rawvideo ${WORK}/native.yuv)
+    file(SHA256 ${WORK}/native.yuv native_hash)
+    file(SHA256 ${WORK}/ours.yuv ours_hash)
+  else()
+    file(SHA256 ${WORK}/out.y4m ours_hash)
+  endif()
+  if(NOT native_hash STREQUAL ours_hash)
+    message(FATAL_ERROR "the native build's video differs")
+  endif()
+  run("the native build's sound within ${SLACK} step(s)" ${EMULATOR} ${COMPARE} ${WORK}/native.wav ${WORK}/out.wav
+      ${SLACK})
+endif()
 
 file(REMOVE_RECURSE "${WORK}")

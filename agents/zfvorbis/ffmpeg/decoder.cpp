@@ -9,10 +9,17 @@ namespace {
 // is taken to have nothing more.
 constexpr int MOST_ERRORS_WHILE_DRAINING = 64;
 
+// MP3 is decoded in floating point on every build: which of the library's
+// two MP3 decoders it finds first depends on how it was built.
+const AVCodec* FindDecoder(AVCodecID id) {
+  const AVCodec* chosen = id == AV_CODEC_ID_MP3 ? avcodec_find_decoder_by_name("mp3float") : nullptr;
+  return chosen ? chosen : avcodec_find_decoder(id);
+}
+
 }  // namespace
 
 CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
-  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  const AVCodec* decoder = FindDecoder(stream->codecpar->codec_id);
   if (!decoder) {
     *why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
     return nullptr;
@@ -30,6 +37,10 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
     // a position reached by a seek sounds exactly as when played through.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "cons_noisegen", "1", 0);
+    // The inverse transform whose results are the same on every build:
+    // left to itself the library picks one by processor and word size, and
+    // MPEG-2 pictures then differ between the 32- and the 64-bit build.
+    av_dict_set(&options, "idct", "simple", 0);
     result = avcodec_open2(codec.get(), decoder, &options);
     av_dict_free(&options);
   }

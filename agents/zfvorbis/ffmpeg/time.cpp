@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "agents/zfvorbis/ffmpeg/wide.h"
+
 namespace zf {
 namespace {
-
-using Wide = __int128;
 
 constexpr AVRational PICTURE_RATES[5] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 

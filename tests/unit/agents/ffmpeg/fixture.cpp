@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "agents/ffmpeg/native_shell.h"
 #include "source/agent_api.h"
 
 namespace zf::test {
@@ -72,10 +73,8 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
   return ::testing::AssertionSuccess();
 }
 
-MediaFolder::MediaFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zf-media-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a folder for the media files";
-  folder = pattern;
+MediaFolder::MediaFolder() : folder(NewSharedFolder()) {
+  if (folder.empty()) ADD_FAILURE() << "cannot create a folder for the media files";
 }
 
 MediaFolder::~MediaFolder() {
@@ -85,7 +84,7 @@ MediaFolder::~MediaFolder() {
 
 void MediaFolder::Run(const std::string& command) {
   const std::string log = Path("command.log");
-  if (std::system((command + " >" + Quoted(log) + " 2>&1").c_str()) != 0) {
+  if (!RunNativeShell(command, log)) {
     ADD_FAILURE() << "failed: " << command << "\n" << Read("command.log");
   }
 }
