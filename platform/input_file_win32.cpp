@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "platform/ansi_text_win32.h"
 
 namespace zf {
 
@@ -16,10 +16,7 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(const std::string& path, std::string* why) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  std::vector<wchar_t> wide(length > 0 ? length : 1, L'\0');
-  if (length > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-  descriptor = _wopen(wide.data(), _O_RDONLY | _O_BINARY);
+  descriptor = _wopen(WidenAnsi(path).c_str(), _O_RDONLY | _O_BINARY);
   if (descriptor < 0) *why = std::strerror(errno);
   return descriptor >= 0;
 }

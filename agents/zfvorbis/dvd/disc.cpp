@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace zf {
 namespace {
 
@@ -29,35 +31,46 @@ int NamedTitleSet(const std::string& name) {
   return (name[4] - '0') * 10 + (name[5] - '0');
 }
 
+// Paths are handled in UTF-8 here, which libdvdread takes, and named to the
+// file system in it, whatever the system's own narrow text.
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // The disc folder for a VIDEO_TS folder, or for a folder that holds the
 // disc's files directly.
 std::string DiscFolder(const fs::path& folder) {
-  if (Upper(folder.filename().string()) == "VIDEO_TS") {
-    return folder.parent_path().empty() ? "." : folder.parent_path().string();
+  if (Upper(Utf8(folder.filename())) == "VIDEO_TS") {
+    return folder.parent_path().empty() ? "." : Utf8(folder.parent_path());
   }
-  return folder.empty() ? "." : folder.string();
+  return folder.empty() ? "." : Utf8(folder);
 }
 
-// What libdvdread should open for `path`: the disc's folder or image, or
-// empty when the path cannot name a disc.
-std::string DiscRoot(const std::string& path, int* named_title_set) {
+// What libdvdread should open for the path `utf8`: the disc's folder or
+// image, or empty when the path cannot name a disc.
+std::string DiscRoot(const std::string& utf8, int* named_title_set) {
   std::error_code error;
-  fs::path given = fs::path(path).lexically_normal();
+  fs::path given = PathOf(utf8).lexically_normal();
   if (given.filename().empty() && given.has_parent_path()) given = given.parent_path();
   if (fs::is_directory(given, error)) {
-    if (Upper(given.filename().string()) == "VIDEO_TS") return DiscFolder(given);
+    if (Upper(Utf8(given.filename())) == "VIDEO_TS") return DiscFolder(given);
     return fs::is_directory(given / "VIDEO_TS", error) || fs::is_directory(given / "video_ts", error)
-               ? given.string()
+               ? Utf8(given)
                : "";
   }
   if (!fs::is_regular_file(given, error)) return "";
-  const std::string name = Upper(given.filename().string());
+  const std::string name = Upper(Utf8(given.filename()));
   const int set = NamedTitleSet(name);
   if (set > 0 || name.rfind("VIDEO_TS.", 0) == 0) {
     *named_title_set = set;
     return DiscFolder(given.parent_path());
   }
-  return given.string();  // perhaps an image
+  return Utf8(given);  // perhaps an image
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ DvdDisc::~DvdDisc() {
 
 std::unique_ptr<DvdDisc> DvdDisc::Open(const std::string& path, int* named_title_set) {
   *named_title_set = 0;
-  const std::string root = DiscRoot(path, named_title_set);
+  const std::string root = DiscRoot(PathInUtf8(path), named_title_set);
   if (root.empty()) return nullptr;
   std::unique_ptr<DvdDisc> disc(new DvdDisc);
   disc->reader = DVDOpen2(nullptr, &QUIET_LOGGER, root.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "agents/dvd/disc_fixture.h"
+#include "agents/dvd/host_path.h"
 #include "source/agent_api.h"
 
 namespace zf::test {
@@ -79,6 +80,23 @@ TEST_F(DvdSelectionTest, WhatTheDiscLacksIsRefusedWithTheReason) {
                                                         "\": " + r.reason),
               0u)
         << zfvorbis_open_failure();
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+TEST_F(DvdSelectionTest, AFolderAndAnImageWhoseNamesAreNotAsciiOpen) {
+  // Named "disque-été-€" by the machine's tools, in UTF-8; the agent gets
+  // the name as the host holds it (in Windows-1252 "€" is 0x80, which is no
+  // Latin-1 character).
+  const std::string name = "disque-\xC3\xA9t\xC3\xA9-\xE2\x82\xAC";
+  media.Run("cp -r '" + disc->Folder() + "' '" + media.Path(name) + "' && cp '" + disc->Image() + "' '" +
+            media.Path(name + ".iso") + "'");
+  for (const std::string& path : {media.Path(name), media.Path(name + ".iso")}) {
+    SCOPED_TRACE(path);
+    const std::string host_path = HostPath(path);
+    if (host_path.empty()) GTEST_SKIP() << "the system's code page cannot write " << path;
+    OpenTitle(host_path, 0, 4);
+    EXPECT_TRUE(SamePicture(NextPicture(), disc->Clip("t4").Even(0)));
     v_vorbisfile_disconnect_func();
   }
 }
