@@ -88,3 +88,22 @@ zf_ffmpeg_case(both_builds_hevc_matroska film.mkv
                PIPE --fps 24 --start 0 --end 1.5
                DECODING -t 1.5
                LEAD 0 SAMPLES 72000 BOTH_BUILDS)
+
+# A title of two cells from a DVD image, the same bytes from both builds.
+find_program(ZF_DVDAUTHOR dvdauthor)
+find_program(ZF_GENISOIMAGE genisoimage)
+if(ZF_DVDAUTHOR AND ZF_GENISOIMAGE)
+  set(native "")
+  if(CMAKE_CROSSCOMPILING)
+    set(native ${ZF_NATIVE_ZFPIPE})
+  endif()
+  add_test(NAME e2e_both_builds_dvd_title
+           COMMAND ${CMAKE_COMMAND} -DFFMPEG=${ZF_FFMPEG} -DDVDAUTHOR=${ZF_DVDAUTHOR} -DGENISOIMAGE=${ZF_GENISOIMAGE}
+                   -DZFPIPE=$<TARGET_FILE:zfpipe> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+                   -DCOMPARE=$<TARGET_FILE:zf_sound_compare> -DSLACK=0 -DNATIVE=${native}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/both_builds_dvd_title -P ${CMAKE_CURRENT_SOURCE_DIR}/dvd_case.cmake)
+  set_tests_properties(e2e_both_builds_dvd_title PROPERTIES TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(e2e_both_builds_dvd_title PROPERTIES RESOURCE_LOCK zarfo_settings)
+  endif()
+endif()
