@@ -38,7 +38,7 @@ CONVERSIONS = [
      ["BM_CopyLimit/rgb32_memcpy", "BM_CopyLimit/rgb32_streaming"]),
     ("RGB24 -> YUY2", "BM_Ours/rgb24_full", ["BM_Rgb24_Libyuv/bottom_up"],
      ["BM_CopyLimit/rgb24_memcpy", "BM_CopyLimit/rgb24_streaming"]),
-    ("YUY2 -> I420", "BM_Yuy2ToYv12_Ours/sse2", ["BM_Yuy2ToI420_Libyuv", "BM_Yuy2ToI420_Swscale"],
+    ("YUY2 -> I420", "BM_Yuy2ToYv12_Ours/avx2", ["BM_Yuy2ToI420_Libyuv", "BM_Yuy2ToI420_Swscale"],
      ["BM_Yuy2ToYv12_CopyLimit/memcpy", "BM_Yuy2ToYv12_CopyLimit/streaming"]),
     ("I420 -> YUY2", "BM_Ours/i420_full", ["BM_I420_LibyuvTwoSteps"],
      ["BM_CopyLimit/i420_memcpy", "BM_CopyLimit/i420_streaming"]),

@@ -457,7 +457,8 @@ TEST(CreateConvertToYV12, GivesTheTwoFiltersBytesForRgb) {
       {PIXEL_RGB24, 33, 1, 0, -1},    {PIXEL_RGB24, 17, 5, 51, -1},  {PIXEL_RGB32, 64, 8, 0, 6},
       {PIXEL_RGB24, 1922, 4, 5766, -1},
   };
-  for (int32_t word : {WORD_MMX, WORD_SSE2}) {
+  for (int32_t word : {WORD_MMX, WORD_SSE2, WORD_AVX2}) {
+    if (!test::RunsHere(word)) continue;
     for (const Shape& shape : shapes) {
       const StreamInfo info = VideoInfo(shape.pixel_type, shape.width, shape.height);
       const int pitch = shape.source_pitch != 0 ? shape.source_pitch : (info.RowBytes() + 15) / 16 * 16;

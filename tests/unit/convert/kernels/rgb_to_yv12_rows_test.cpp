@@ -12,29 +12,27 @@
 #include "convert/rgb_to_yuy2_model.h"
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
-#include "platform/cpu_id.h"
 
 namespace zf {
 namespace {
 
 using test::ExactSource;
 using test::GuardedPlane;
+using test::WITH_AVX2;
 
 struct RowsCase {
   const char* name;
   RgbToYv12RowsFn kernel;
   int bytes_per_pixel;
-  bool needs_avx2;
-
-  bool RunsHere() const { return (DetectCpu() & CPU_SSE2) != 0 && (!needs_avx2 || HasAvx2()); }
+  int32_t needs;  // what its instructions need on this machine
   friend void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RowsCase ROWS_CASES[] = {
-    {"Rgb24ToYv12VectorRows_SSE2", Rgb24ToYv12VectorRows_SSE2, 3, false},
-    {"Rgb32ToYv12VectorRows_SSE2", Rgb32ToYv12VectorRows_SSE2, 4, false},
-    {"Rgb24ToYv12VectorRows_AVX2", Rgb24ToYv12VectorRows_AVX2, 3, true},
-    {"Rgb32ToYv12VectorRows_AVX2", Rgb32ToYv12VectorRows_AVX2, 4, true},
+    {"Rgb24ToYv12VectorRows_SSE2", Rgb24ToYv12VectorRows_SSE2, 3, CPU_SSE2},
+    {"Rgb32ToYv12VectorRows_SSE2", Rgb32ToYv12VectorRows_SSE2, 4, CPU_SSE2},
+    {"Rgb24ToYv12VectorRows_AVX2", Rgb24ToYv12VectorRows_AVX2, 3, CPU_SSE2 | WITH_AVX2},
+    {"Rgb32ToYv12VectorRows_AVX2", Rgb32ToYv12VectorRows_AVX2, 4, CPU_SSE2 | WITH_AVX2},
 };
 
 class RgbToYv12RowsTest : public ::testing::TestWithParam<RowsCase> {};
@@ -43,14 +41,14 @@ class RgbToYv12RowsTest : public ::testing::TestWithParam<RowsCase> {};
 // width; every destination misalignment and matrix.
 TEST_P(RgbToYv12RowsTest, GiveThePackedFormTakenApart) {
   const RowsCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   const int pair_bytes = 2 * c.bytes_per_pixel;
   for (int pairs = 0; pairs <= 33; pairs += pairs < 20 ? 1 : 13) {
     for (int misalign = 0; misalign < 16; ++misalign) {
       const int matrix = (pairs + misalign) % 4;
       const uint32_t seed = static_cast<uint32_t>(pairs * 7919 + misalign * 131 + 7);
       SCOPED_TRACE(::testing::Message() << "pairs " << pairs << ", misalign " << misalign << ", matrix " << matrix
-                                        << ", seed " << seed);
+                                        << ", seed " << seed << ", " << test::SeedNote());
       ExactSource upper(static_cast<size_t>(pairs) * pair_bytes, seed);
       ExactSource lower(static_cast<size_t>(pairs) * pair_bytes, seed + 1);
       GuardedPlane luma(2 * pairs, 2, 2 * pairs + 5, misalign);
@@ -89,7 +87,7 @@ TEST_P(RgbToYv12RowsTest, GiveThePackedFormTakenApart) {
 // chroma averaged with itself.
 TEST_P(RgbToYv12RowsTest, TakeOneRowAsBoth) {
   const RowsCase& c = GetParam();
-  if (!c.RunsHere()) GTEST_SKIP() << c.name << " cannot run on this processor";
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   const int pairs = 37;
   ExactSource row(static_cast<size_t>(pairs) * 2 * c.bytes_per_pixel, 5);
   GuardedPlane luma(2 * pairs, 1, 2 * pairs, 0);
