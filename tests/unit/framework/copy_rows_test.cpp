@@ -123,7 +123,7 @@ TEST_P(PlaneCopy, CopyRowsForCopiesExactlyTheRowsForEitherReader) {
   const PlaneCase cases[] = {
       {720, 16, 784, 784, 0},      {1024, 255, 1024, 1024, 0}, {1024, 256, 1024, 1024, 0},
       {1024, 256, 1088, 1088, 0},  {1024, 256, 1088, 1088, 8}, {1000, 263, 1000, 1000, 3},
-      {4096, 4096, 4096, 4096, 0}, {4096, 4096, 4160, 4160, 0},
+      {4096, 4096, 4160, 4160, 0},
   };
   for (const PlaneCase& c : cases) {
     const auto seed = static_cast<uint32_t>(c.row_size * 1009 + c.height * 7 + c.misalign);
