@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@ namespace zf {
 // file's first picture. Every decoded frame is placed by its time stamp:
 // where a frame starts more than 1 ms after the one before ends, the gap is
 // filled with silence; where it starts more than 1 ms before, the overlap
-// is cut from it; so the sound keeps to the pictures over any length. At
+// is cut from it; so the sound keeps to the pictures over any length. A
+// frame off the line whose successor is back on it has a wrong time stamp
+// (demuxers can give a frame the next one's) and follows on. At
 // the start of the stream, frames are placed exactly: sound before the
 // first picture is cut, and a late start is preceded by silence. Seeks are
 // exact: to a key point well before the target, further back while the
-// first frame found there starts after it, then decoding forward.
+// first frame found there starts after it, then decoding forward; the
+// position is fixed by the first frame there whose successor follows on
+// from it.
 class AudioReader {
  public:
   ~AudioReader();
@@ -49,6 +54,21 @@ class AudioReader {
 
   // Brings the queue up to `end`, forgetting everything before `keep_from`.
   void Fill(int64_t keep_from, int64_t end);
+
+  // The next decoded frame, into `into`: the one PeekFrame showed, if any.
+  // False at the end of the stream.
+  bool DecodeFrame(AVFrame* into);
+
+  // The frame DecodeFrame gives next, decoded ahead; null at the end.
+  const AVFrame* PeekFrame();
+
+  // The input position of the frame after the one being placed, by its
+  // time stamp; none when it has no stamp or another rate, or at the end.
+  std::optional<int64_t> NextPosition();
+
+  // Whether two input positions are at most 1 ms apart: a time stamp that
+  // near the line of the frames before it follows on.
+  bool Near(int64_t a, int64_t b) const;
 
   // Decodes the next frame and decides where it goes: it then waits to be
   // converted, or is dropped when it falls wholly before what is placed.
@@ -78,6 +98,8 @@ class AudioReader {
 
   FrameHandle frame;
   bool frame_waiting = false;
+  FrameHandle lookahead;  // the frame after `frame`, when `peeked`
+  bool peeked = false;
   int skip = 0;  // leading samples of the waiting frame that are cut
 
   ResamplerHandle resampler;

@@ -87,7 +87,7 @@ TEST_F(TruncatedFileTest, PlaysWhatIsThereThenEnds) {
   std::filesystem::copy_file(whole, cut);
   std::filesystem::resize_file(cut, std::filesystem::file_size(whole) * 11 / 20);
   const DecodedPictures want = media.Pictures(cut, "", "-fps_mode passthrough");
-  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(cut), 90000 / 25);
+  const std::vector<size_t> shown = PicturesOnScreen(media.FrameStamps(cut), 90000 / 25);
   ASSERT_GT(want.Count(), 10);
 
   ::testing::internal::CaptureStdout();

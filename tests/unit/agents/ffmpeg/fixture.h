@@ -57,7 +57,9 @@ class MediaFolder {
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
 
-  // Runs `ffmpeg -y ARGS FOLDER/NAME` and gives the new file's path.
+  // Runs `ffmpeg -y ARGS FOLDER/NAME` and gives the new file's path. The
+  // encoders run on one thread unless ARGS name a count: their output
+  // depends on it, and a file must be the same on every machine.
   std::string Make(const std::string& name, const std::string& args);
 
   // What ffmpeg decodes from `file` with `input_options` before its -i and
@@ -76,9 +78,9 @@ class MediaFolder {
   // in ffmpeg's decoding of the sound.
   int64_t SoundLead(const std::string& file);
 
-  // The time stamp of every picture of the first video stream, in its
-  // time base, in presentation order.
-  std::vector<int64_t> PictureStamps(const std::string& file);
+  // The time stamp of every decoded frame of `stream` ("v:0", "a:0", ...),
+  // in its time base, in presentation order.
+  std::vector<int64_t> FrameStamps(const std::string& file, const std::string& stream = "v:0");
 
  private:
   // Runs `command` with its output in a log; a failure shows the log.
@@ -103,7 +105,8 @@ inline int64_t NearestSample(int64_t ticks, int rate) { return (ticks * rate + 5
 inline int64_t FloorSample(int64_t ticks, int rate) { return ticks * rate / 10000000; }
 
 // The agent driven over media files, with the stream selectors the open
-// call passes.
+// call passes. With ZF_TEST_PROCESSORS=N in the environment, the decoders
+// see N processors, which sets how many threads they decode on.
 class MediaAgentTest : public AgentTest {
  protected:
   OpenedFormat OpenMedia(const std::string& path, int fps, int audio = 0, int subtitle = 0, int rate = 48000);

@@ -114,7 +114,7 @@ TEST_F(VariableRateTest, KeepsPicturesAndSoundInStep) {
                      " -t 4 -vf select='not(mod(n\\,3))+not(mod(n\\,7))' -fps_mode vfr -c:v libx264 -preset veryfast "
                      "-c:a flac");
   const DecodedPictures want = media.Pictures(file, "", "-fps_mode passthrough");
-  const std::vector<int64_t> stamps = media.PictureStamps(file);
+  const std::vector<int64_t> stamps = media.FrameStamps(file);
   ASSERT_EQ(static_cast<int64_t>(stamps.size()), want.Count());
   const OpenedFormat format = OpenMedia(file, 2);
   v_vorbisfile_skip_func(0.0);
@@ -177,7 +177,7 @@ TEST_F(SizeChangeTest, ScalesLaterPicturesToTheFirstSize) {
     both << std::ifstream(large, std::ios::binary).rdbuf() << std::ifstream(small, std::ios::binary).rdbuf();
   }
   const DecodedPictures want = media.Pictures(file, "", "-vf scale=640:480:flags=bicubic -fps_mode passthrough");
-  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(file), 90000 / 25);
+  const std::vector<size_t> shown = PicturesOnScreen(media.FrameStamps(file), 90000 / 25);
   const OpenedFormat format = OpenMedia(file, 2);
   ASSERT_EQ(format.width, 640);
   ASSERT_EQ(format.height, 480);
