@@ -33,6 +33,9 @@ std::unique_ptr<AudioReader> AudioReader::Open(const std::string& path, int n, i
     return nullptr;
   }
   reader->StartAtBeginning();
+  // The first frame fixes the line the later ones follow, which a seek
+  // finds again.
+  reader->Fill(0, 1);
   return reader;
 }
 
@@ -120,6 +123,12 @@ std::optional<int64_t> AudioReader::NextPosition() {
 
 bool AudioReader::Near(int64_t a, int64_t b) const { return std::abs(a - b) <= std::max(1, input_rate / 1000); }
 
+int64_t AudioReader::OnTheLine(int64_t position, int samples) const {
+  if (samples != line_step || input_rate != line_rate) return position;
+  const int64_t placed = NearestOnGrid(position, line_end, samples);
+  return Near(placed, position) ? placed : position;
+}
+
 bool AudioReader::TakeFrame() {
   AVFrame* input = frame.get();
   if (!DecodeFrame(input)) return false;
@@ -135,8 +144,8 @@ bool AudioReader::TakeFrame() {
     // frame whose successor follows on from it fixes the position.
     const std::optional<int64_t> next = NextPosition();
     if (next && !Near(*next, position + input->nb_samples)) return true;
-    input_next = position;
-    queue.Restart(OutputPosition(position));
+    input_next = OnTheLine(position, input->nb_samples);
+    queue.Restart(OutputPosition(input_next));
   } else {
     const int64_t off = position - input_next;
     const bool jump = !Near(position, input_next);
@@ -145,6 +154,11 @@ bool AudioReader::TakeFrame() {
     std::optional<int64_t> next;
     if (jump && placement == Placement::kFollow) next = NextPosition();
     const bool misstamped = next && Near(*next, input_next + input->nb_samples);
+    if (placement == Placement::kExact) {
+      line_end = position + input->nb_samples;
+      line_step = input->nb_samples;
+      line_rate = input_rate;
+    }
     if (placement == Placement::kExact || (jump && !misstamped)) {
       if (off > 0) {
         DrainResampler();

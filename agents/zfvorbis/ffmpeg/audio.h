@@ -26,7 +26,9 @@ namespace zf {
 // exact: to a key point well before the target, further back while the
 // first frame found there starts after it, then decoding forward; the
 // position is fixed by the first frame there whose successor follows on
-// from it.
+// from it, on the line of frames of the first frame's length from the
+// beginning where its time stamp is within 1 ms of it, so that rounded
+// time stamps land where playing through does.
 class AudioReader {
  public:
   ~AudioReader();
@@ -70,6 +72,13 @@ class AudioReader {
   // near the line of the frames before it follows on.
   bool Near(int64_t a, int64_t b) const;
 
+  // Where a frame of `samples` sample frames whose time stamp says
+  // `position` lies when the frames since the first have followed on: time
+  // stamps are rounded to their container's unit, the frames' lengths are
+  // exact. `position` itself for frames of another length or rate than the
+  // first, or when the line is more than 1 ms away.
+  int64_t OnTheLine(int64_t position, int samples) const;
+
   // Decodes the next frame and decides where it goes: it then waits to be
   // converted, or is dropped when it falls wholly before what is placed.
   // False at the end of the stream.
@@ -111,6 +120,11 @@ class AudioReader {
   Placement placement = Placement::kExact;
   int64_t input_next = 0;   // input position, at input_rate after the first picture, of the next sample
   int64_t silence_due = 0;  // sample frames of silence before the waiting frame
+  // The line of frames from the beginning: the end of the first frame, and
+  // the length and rate of that frame.
+  int64_t line_end = 0;
+  int line_step = 0;
+  int line_rate = 0;
   bool ended = false;
   SampleQueue queue;
 };

@@ -48,4 +48,8 @@ int64_t TimestampAfter(int64_t from, AVRational from_base, int64_t samples, int 
   return Saturate(FloorDivide(num, den));
 }
 
+int64_t NearestOnGrid(int64_t position, int64_t grid, int64_t step) {
+  return Saturate(grid + FloorDivide(2 * (Wide{position} - grid) + step, Wide{2} * step) * step);
+}
+
 }  // namespace zf

@@ -42,6 +42,10 @@ int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRationa
 // `rate` after `from` (in units of `from_base`), rounded down.
 int64_t TimestampAfter(int64_t from, AVRational from_base, int64_t samples, int rate, AVRational to_base);
 
+// The point `grid` + k * `step` (k any whole number, step > 0) nearest to
+// `position`; of two as near, the later.
+int64_t NearestOnGrid(int64_t position, int64_t grid, int64_t step);
+
 }  // namespace zf
 
 #endif  // ZF_AGENTS_ZFVORBIS_FFMPEG_TIME_H_

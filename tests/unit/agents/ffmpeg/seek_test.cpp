@@ -41,7 +41,7 @@ class SeekTest : public MediaAgentTest, public ::testing::WithParamInterface<See
 TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
   const SeekCase& c = GetParam();
   const std::string file = media.Make(c.file, c.make);
-  const DecodedPictures pictures = media.Pictures(file, c.decoding);
+  const DecodedPictures pictures = media.Pictures(file, c.decoding, "-fps_mode passthrough");
   const std::vector<int16_t> sound = media.Sound(file, 48000, c.decoding);
   const int64_t lead = media.SoundLead(file);
   const int64_t t = PICTURE_TICKS[c.fps];
@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         SeekCase{"H264InMp4", "h264.mp4",
                  PATTERN + "320x240:rate=25" + TONES +
                      " -t 4 -c:v libx264 -preset veryfast -bf 3 -g 30 -c:a aac -aac_pns 0",
+                 2, "", 0},
+        // Matroska counts in milliseconds: the sound's time stamps are
+        // rounded, its frames follow on exactly.
+        SeekCase{"AacInMatroska", "film.mkv",
+                 PATTERN + "320x240:rate=25" + TONES +
+                     " -t 4 -c:v libx264 -preset veryfast -g 30 -c:a aac -aac_pns 0",
                  2, "", 0},
         // MPEG audio is decoded in floating point.
         SeekCase{"TransportStream", "film.ts",
