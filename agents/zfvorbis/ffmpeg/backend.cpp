@@ -50,8 +50,8 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
   return backend;
 }
 
-bool FfmpegBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
-  const AVFrame* picture = video->PictureAt(index);
+bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlanes& planes) {
+  const AVFrame* picture = video->PictureAt(request.seek_ticks, request.after_seek);
   if (!picture || !writer->Write(picture, planes)) return false;
   if (subtitles) subtitles->Burn(video->PictureTime(), planes);
   return true;

@@ -26,7 +26,7 @@ class FfmpegBackend : public MediaBackend {
   static std::unique_ptr<FfmpegBackend> Open(const std::string& path, const OpenRequest& request, std::string* why);
 
   StreamFormat Format() const override { return format; }
-  bool ReadPicture(int64_t index, const PicturePlanes& planes) override;
+  bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) override;
   void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
 
  private:

@@ -8,6 +8,8 @@ namespace {
 
 using Wide = __int128;
 
+constexpr int64_t TICKS_PER_SECOND = 10000000;
+
 constexpr AVRational PICTURE_RATES[5] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 
 // floor(num / den) for den > 0.
@@ -26,12 +28,15 @@ int64_t UnitsIn(int64_t seconds, AVRational time_base) {
 
 AVRational PictureRate(int fps) { return PICTURE_RATES[fps >= 0 && fps <= 4 ? fps : 0]; }
 
-int64_t LatestShownAt(int64_t index, AVRational rate, AVRational time_base) {
-  // index / rate seconds, plus the allowance min(1/2 unit, 1/1000 s), in
-  // units of time_base; all scaled by 2000 * rate.num * time_base.num.
-  const Wide scale = Wide{2000} * rate.num * time_base.num;
-  const Wide instant = Wide{2000} * index * rate.den * time_base.den;
-  const Wide allowance = std::min(Wide{1000} * rate.num * time_base.num, Wide{2} * rate.num * time_base.den);
+int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational time_base) {
+  // ticks / 10^7 + after / rate seconds, plus the allowance
+  // min(1/2 unit, 1/1000 s), in units of time_base; all scaled by
+  // 2000 * 10^7 * rate.num * time_base.num.
+  const Wide scale = Wide{2000} * TICKS_PER_SECOND * rate.num * time_base.num;
+  const Wide instant =
+      Wide{2000} * (Wide{ticks} * rate.num + Wide{after} * rate.den * TICKS_PER_SECOND) * time_base.den;
+  const Wide allowance = std::min(Wide{1000} * TICKS_PER_SECOND * rate.num * time_base.num,
+                                  Wide{2} * TICKS_PER_SECOND * rate.num * time_base.den);
   return Saturate(FloorDivide(instant + allowance, scale));
 }
 

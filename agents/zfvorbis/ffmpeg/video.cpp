@@ -86,8 +86,8 @@ bool VideoReader::SeekTo(int64_t latest) {
   }
 }
 
-const AVFrame* VideoReader::PictureAt(int64_t index) {
-  const int64_t latest = LatestShownAt(index, rate, TimeBase());
+const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
+  const int64_t latest = LatestShownAt(ticks, after, rate, TimeBase());
   const bool behind = current.valid ? latest < current.time : !upcoming.valid || latest < upcoming.time;
   const bool far_ahead = upcoming.valid && latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase());
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;

@@ -10,8 +10,8 @@
 
 namespace zf {
 
-// The pictures of a file's first video stream at the output rate. Output
-// picture k is the decoded picture on screen k / rate seconds after the
+// The pictures of a file's first video stream at the output rate. An output
+// picture is the decoded picture on screen at its instant, counted from the
 // file's first picture (see LatestShownAt), so a source at another rate, or
 // of variable rate, comes out with pictures repeated or dropped. Pictures
 // are found by decoding forward, or, for a jump back or far ahead, by an
@@ -35,9 +35,10 @@ class VideoReader {
   int64_t Origin() const { return origin; }
   AVRational TimeBase() const { return decoder->TimeBase(); }
 
-  // The decoded picture on screen at output picture `index` (0 or more), or
-  // null past the end of the stream. It stays valid until the next call.
-  const AVFrame* PictureAt(int64_t index);
+  // The decoded picture on screen `after` pictures of the output rate after
+  // `ticks` (100 ns units, 0 or more), or null past the end of the stream.
+  // It stays valid until the next call.
+  const AVFrame* PictureAt(int64_t ticks, int64_t after);
 
   // The presentation time of the picture PictureAt returned, in time base
   // units after the first picture.

@@ -103,6 +103,49 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateConversionTest,
                          ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1}),
                          [](const auto& info) { return "Fps" + std::to_string(info.param.fps); });
 
+struct StartCase {
+  RateCase rate;
+  int64_t start_ticks;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << "fps " << c.rate.fps << " from " << c.start_ticks; }
+
+class StartTest : public MediaAgentTest, public ::testing::WithParamInterface<StartCase> {};
+
+// A 25 per second film started anywhere, at any rate: delivery j carries
+// the film picture on screen j pictures of the output rate after the start,
+// and the sound from the start on.
+TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
+  const StartCase& c = GetParam();
+  const std::string file =
+      media.Make("film.mp4", PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac");
+  const DecodedPictures want = media.Pictures(file);
+  const std::vector<int16_t> sound = media.Sound(file);
+  const int64_t lead = media.SoundLead(file);
+  const OpenedFormat format = OpenMedia(file, c.rate.fps);
+  v_vorbisfile_skip_func(static_cast<double>(c.start_ticks) / 1e7);
+  std::vector<int16_t> played;
+  for (int64_t j = 0; j < 24; ++j) {
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    // 25 film pictures a second: the one at (start + j / rate) seconds.
+    const int64_t k = (c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000);
+    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+    ASSERT_TRUE(SamePicture(picture, want.Even(k))) << "delivery " << j << ", film picture " << k;
+    played.insert(played.end(), d.audio, d.audio + d.count);
+  }
+  EXPECT_TRUE(SoundMatches(played, sound, lead + NearestSample(c.start_ticks, 48000), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
+                         ::testing::Values(StartCase{{0, 24000, 1001}, 25000000}, StartCase{{2, 25, 1}, 25000000},
+                                           StartCase{{3, 30000, 1001}, 13000000}, StartCase{{4, 30, 1}, 7770000},
+                                           StartCase{{1, 24, 1}, 10100000}),
+                         [](const auto& info) {
+                           return "Fps" + std::to_string(info.param.rate.fps) + "From" +
+                                  std::to_string(info.param.start_ticks);
+                         });
+
 using VariableRateTest = MediaAgentTest;
 
 // Pictures at irregular times: each output picture is the one on screen at
