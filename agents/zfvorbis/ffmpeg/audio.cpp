@@ -240,8 +240,19 @@ void AudioReader::SeekTo(int64_t first) {
   }
 }
 
-void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+void AudioReader::MoveTo(int64_t first) {
   if (first < queue.Start() || first > queue.End() + SEEK_AHEAD_SECONDS * rate) SeekTo(first);
+}
+
+bool AudioReader::SoundAt(int64_t sample) {
+  MoveTo(sample);
+  // What is queued stays: the delivery's own read follows.
+  Fill(queue.Start(), sample + 1);
+  return queue.End() > sample;
+}
+
+void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+  MoveTo(first);
   Fill(first, first + frames);
   queue.CopyOut(first, frames, samples);
   queue.DropBefore(first + frames);

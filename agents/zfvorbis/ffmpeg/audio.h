@@ -44,6 +44,10 @@ class AudioReader {
   // none (past its end, or where it cannot be decoded).
   void Read(int64_t first, int32_t frames, int16_t* samples);
 
+  // Whether the stream has sound (or a gap within it) at sample frame
+  // `sample` or after it; false past its end.
+  bool SoundAt(int64_t sample);
+
  private:
   // How the next decoded frame is placed.
   enum class Placement {
@@ -99,6 +103,9 @@ class AudioReader {
 
   void StartAtBeginning();
   void SeekTo(int64_t first);
+
+  // Seeks when `first` is before the queue or far ahead of it.
+  void MoveTo(int64_t first);
 
   std::unique_ptr<DecodeAhead> decoder;
   const int rate;

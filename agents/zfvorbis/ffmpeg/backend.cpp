@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
+#include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
 
@@ -52,6 +53,12 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const std::string& path, cons
 
 bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlanes& planes) {
   const AVFrame* picture = video->PictureAt(request.seek_ticks, request.after_seek);
+  // Sound that outlasts the pictures is delivered with the last picture,
+  // as a player goes on showing it.
+  if (!picture && audio &&
+      audio->SoundAt(SampleAt(request.seek_ticks, request.after_seek, video->Rate(), format.audio_rate))) {
+    picture = video->LastPicture();
+  }
   if (!picture || !writer->Write(picture, planes)) return false;
   if (subtitles) subtitles->Burn(video->PictureTime(), planes);
   return true;

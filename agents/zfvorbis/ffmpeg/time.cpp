@@ -40,6 +40,12 @@ int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational 
   return Saturate(FloorDivide(instant + allowance, scale));
 }
 
+int64_t SampleAt(int64_t ticks, int64_t after, AVRational picture_rate, int rate) {
+  // (ticks / 10^7 + after * den / num) * rate
+  const Wide num = (Wide{ticks} * picture_rate.num + Wide{after} * picture_rate.den * TICKS_PER_SECOND) * rate;
+  return Saturate(FloorDivide(num, Wide{TICKS_PER_SECOND} * picture_rate.num));
+}
+
 int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRational to_base, int rate) {
   const Wide den = Wide{from_base.den} * to_base.den;
   const Wide num = (Wide{to} * to_base.num * from_base.den - Wide{from} * from_base.num * to_base.den) * rate;

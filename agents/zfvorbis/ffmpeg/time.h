@@ -35,6 +35,10 @@ AVRational PictureRate(int fps);
 // time stamps to their unit.
 int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational time_base);
 
+// The sample frame at `rate` on which the instant `after` pictures at
+// `picture_rate` after `ticks` (100 ns units) falls: rounded down.
+int64_t SampleAt(int64_t ticks, int64_t after, AVRational picture_rate, int rate);
+
 // The time from `from` (in units of `from_base`) to `to` (in units of
 // `to_base`), counted in sample frames at `rate` and rounded to the nearest.
 int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRational to_base, int rate);

@@ -44,6 +44,13 @@ class VideoReader {
   // units after the first picture.
   int64_t PictureTime() const { return current.time; }
 
+  // After PictureAt has passed the end of the stream: the last picture,
+  // which stays on screen; null when the stream could not be read there.
+  const AVFrame* LastPicture() const { return current.valid ? current.frame.get() : nullptr; }
+
+  // The output rate.
+  AVRational Rate() const { return rate; }
+
  private:
   struct Picture {
     FrameHandle frame;

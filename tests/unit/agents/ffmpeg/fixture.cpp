@@ -64,6 +64,11 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
   return shown;
 }
 
+int64_t PictureSample(int64_t j, int fps, int rate) {
+  static constexpr int64_t RATES[5][2] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
+  return j * RATES[fps][1] * rate / RATES[fps][0];
+}
+
 ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
   if (got.size() != want.size()) {
     return ::testing::AssertionFailure() << got.size() << " bytes, want " << want.size();
@@ -185,6 +190,12 @@ MediaAgentTest::Played MediaAgentTest::PlayToEnd(const OpenedFormat& format) {
     played.sound.insert(played.sound.end(), d.audio, d.audio + d.count);
   }
   return played;
+}
+
+int64_t MediaAgentTest::DeliveriesFor(int64_t pictures, int64_t sound_frames, int fps) {
+  int64_t deliveries = pictures;
+  while (PictureSample(deliveries, fps, 48000) < sound_frames) ++deliveries;
+  return deliveries;
 }
 
 ::testing::AssertionResult MediaAgentTest::SoundMatches(const std::vector<int16_t>& got,

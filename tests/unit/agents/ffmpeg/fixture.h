@@ -99,6 +99,10 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
 // first byte that differs.
 ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
 
+// The sample frame at `rate` on which output picture j at frame-rate index
+// `fps` begins, rounded down.
+int64_t PictureSample(int64_t j, int fps, int rate);
+
 // Sample frames of the first delivery at `ticks` after the start, and the
 // end of the run of delivery j, as the agent's clock splits them.
 inline int64_t NearestSample(int64_t ticks, int rate) { return (ticks * rate + 5000000) / 10000000; }
@@ -118,6 +122,11 @@ class MediaAgentTest : public AgentTest {
     std::vector<int16_t> sound;
   };
   static Played PlayToEnd(const OpenedFormat& format);
+
+  // How many deliveries a stream of `pictures` pictures at frame-rate index
+  // `fps` and sound of `sound_frames` sample frames at 48000 per second
+  // makes: sound that outlasts the pictures comes with the last picture.
+  static int64_t DeliveriesFor(int64_t pictures, int64_t sound_frames, int fps);
 
   // The first differing sample value of `got` against `want` from
   // sample frame `offset` on, allowing `slack`; where `want` has ended,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -27,7 +28,8 @@ class PlaybackTest : public MediaAgentTest, public ::testing::WithParamInterface
 
 // The agent serves exactly the pictures ffmpeg decodes, the audio ffmpeg
 // decodes aligned by time stamp with the first picture (the file's streams
-// need not start together), and nothing after the last picture.
+// need not start together), and, while sound lasts after the last picture,
+// that picture again.
 TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
   const PlaybackCase& c = GetParam();
   const std::string file = media.Make(c.file, c.make);
@@ -37,13 +39,48 @@ TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
   ASSERT_EQ(format.height, want.height & ~1);
   v_vorbisfile_skip_func(0.0);
   const Played played = PlayToEnd(format);
-  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), want.Count());
-  for (size_t k = 0; k < played.pictures.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(k))) << k;
+  std::vector<int16_t> sound;
+  int64_t lead = 0;
+  if (format.audio_rate != 0) {
+    sound = media.Sound(file, 48000, c.decoding);
+    lead = media.SoundLead(file);
+  }
+  const int64_t deliveries = DeliveriesFor(want.Count(), static_cast<int64_t>(sound.size() / 2) - lead, c.fps);
+  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), deliveries);
+  for (size_t k = 0; k < played.pictures.size(); ++k) {
+    ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(std::min<int64_t>(k, want.Count() - 1)))) << k;
+  }
 
   if (format.audio_rate == 0) return;
-  EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2),
-            FloorSample(static_cast<int64_t>(played.pictures.size()) * PICTURE_TICKS[c.fps], 48000));
-  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file, 48000, c.decoding), media.SoundLead(file), 0));
+  EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2), FloorSample(deliveries * PICTURE_TICKS[c.fps], 48000));
+  EXPECT_TRUE(SoundMatches(played.sound, sound, lead, 0));
+}
+
+using LongerSoundTest = MediaAgentTest;
+
+// Half a second of sound after the last of 25 pictures: delivered in 13
+// more deliveries, each with the last picture.
+TEST_F(LongerSoundTest, ComesWithTheLastPicture) {
+  const std::string file = media.Make("longer.mkv", "-t 1 " + PATTERN + "160x120:rate=25 -t 1.5" + TONES +
+                                                        " -c:v libx264 -preset veryfast -c:a flac");
+  const DecodedPictures want = media.Pictures(file);
+  ASSERT_EQ(want.Count(), 25);
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  ASSERT_EQ(played.pictures.size(), 38u);
+  for (size_t k = 0; k < played.pictures.size(); ++k) {
+    ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(std::min<int64_t>(k, 24)))) << k;
+  }
+  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file), media.SoundLead(file), 0));
+
+  // A seek into the sound after the pictures lands there too.
+  v_vorbisfile_skip_func(1.3);
+  const Delivery d = Deliver();
+  ASSERT_EQ(d.result, 1);
+  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + 160 * 120 * 3 / 2), want.Even(24)));
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), media.Sound(file),
+                           media.SoundLead(file) + NearestSample(13000000, 48000), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
