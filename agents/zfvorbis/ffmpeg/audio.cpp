@@ -136,6 +136,10 @@ bool AudioReader::TakeFrame() {
   const int64_t stamp = input->best_effort_timestamp;
   if (placement == Placement::kAnchor && stamp == AV_NOPTS_VALUE) return true;
   if (!FitResampler(input)) return false;
+  if (origin == AV_NOPTS_VALUE && stamp != AV_NOPTS_VALUE) {
+    origin = stamp;
+    origin_base = decoder->TimeBase();
+  }
   const int64_t position =
       stamp == AV_NOPTS_VALUE ? input_next : SamplesBetween(origin, origin_base, stamp, decoder->TimeBase(), input_rate);
   skip = 0;

@@ -34,8 +34,9 @@ class AudioReader {
   ~AudioReader();
 
   // Opens the n-th audio stream of `path`, whose first picture has the
-  // time stamp `origin` in units of `origin_base`. Null, with the reason in
-  // `why`, when the stream cannot be decoded.
+  // time stamp `origin` in units of `origin_base`; AV_NOPTS_VALUE when it
+  // has no pictures: the first time stamp of the sound is then the start.
+  // Null, with the reason in `why`, when the stream cannot be decoded.
   static std::unique_ptr<AudioReader> Open(const std::string& path, int n, int rate, int64_t origin,
                                            AVRational origin_base, std::string* why);
 
@@ -109,8 +110,8 @@ class AudioReader {
 
   std::unique_ptr<DecodeAhead> decoder;
   const int rate;
-  const int64_t origin;
-  const AVRational origin_base;
+  int64_t origin;  // fixed by the first frame when the open call did not
+  AVRational origin_base;
 
   FrameHandle frame;
   bool frame_waiting = false;

@@ -48,9 +48,6 @@ class VideoReader {
   // which stays on screen; null when the stream could not be read there.
   const AVFrame* LastPicture() const { return current.valid ? current.frame.get() : nullptr; }
 
-  // The output rate.
-  AVRational Rate() const { return rate; }
-
  private:
   struct Picture {
     FrameHandle frame;

@@ -303,6 +303,33 @@ TEST_F(AudioChoiceTest, SelectsTheStreamByItsOrder) {
   EXPECT_EQ(Deliver().result, 1);
 }
 
+using SoundOnlyTest = MediaAgentTest;
+
+// A file without pictures is 0 x 0 at its audio rate, delivered while its
+// sound lasts, sample for sample as ffmpeg decodes it; asked for no sound,
+// it has nothing to serve.
+TEST_F(SoundOnlyTest, PlaysTheSoundWithoutPictures) {
+  for (const auto& [name, codec] : {std::pair{"sound.m4a", "aac -aac_pns 0"}, std::pair{"sound.flac", "flac"}}) {
+    SCOPED_TRACE(name);
+    const std::string file = media.Make(name, "-t 1.3" + TONES + " -c:a " + codec);
+    const std::vector<int16_t> sound = media.Sound(file);
+    const OpenedFormat format = OpenMedia(file, 2);
+    EXPECT_EQ(format.width, 0);
+    EXPECT_EQ(format.height, 0);
+    ASSERT_EQ(format.audio_rate, 48000);
+    v_vorbisfile_skip_func(0.0);
+    const Played played = PlayToEnd(format);
+    EXPECT_EQ(static_cast<int64_t>(played.pictures.size()), DeliveriesFor(0, static_cast<int64_t>(sound.size() / 2), 2));
+    EXPECT_TRUE(SoundMatches(played.sound, sound, 0, 0));
+
+    OpenMedia(file, 2, 0, 0, 0);
+    EXPECT_EQ(Deliver().result, 0);
+    const auto text = settings.TakeDebugText();
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("no pictures, and no sound"), std::string::npos) << *text;
+  }
+}
+
 using ResampleTest = MediaAgentTest;
 
 // Sound at another rate than the one asked for, and in mono, comes out
