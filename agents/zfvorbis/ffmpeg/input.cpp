@@ -128,6 +128,13 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
+std::optional<int64_t> MediaInput::KeyFrameBefore(int64_t timestamp) const {
+  const AVIndexEntry* entry =
+      avformat_index_get_entry_from_timestamp(context->streams[selected], timestamp, AVSEEK_FLAG_BACKWARD);
+  if (!entry) return std::nullopt;
+  return entry->timestamp;
+}
+
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
@@ -51,6 +52,10 @@ class MediaInput {
   // (in its time base), as near to it as the container allows. False when
   // the container cannot seek there; the position is then undefined.
   bool SeekBefore(int64_t timestamp);
+
+  // The time stamp of the last key frame of the selected stream at or
+  // before `timestamp` that the container's index knows; none without one.
+  std::optional<int64_t> KeyFrameBefore(int64_t timestamp) const;
 
   // Moves to a point of the file at or before `microseconds` (a time of the
   // file's clock), as the container's main stream finds it: for a stream of

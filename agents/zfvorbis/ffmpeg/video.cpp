@@ -65,8 +65,9 @@ int64_t VideoReader::EndOfCurrent() const {
 
 bool VideoReader::SeekTo(int64_t latest) {
   current.valid = false;
-  int64_t back = UnitsIn(1, TimeBase());
-  for (;; back *= 2) {
+  // To the key frame at or before the picture itself first; while the
+  // container lands after it, from further back.
+  for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {
     const int64_t start = latest - back;
     const bool from_beginning = start <= 0;
     if (from_beginning) {
@@ -86,10 +87,17 @@ bool VideoReader::SeekTo(int64_t latest) {
   }
 }
 
+bool VideoReader::KeyFrameAhead(int64_t latest) {
+  if (latest - upcoming.time <= static_cast<int64_t>(DECODED_AHEAD) * interval) return false;
+  const std::optional<int64_t> key = decoder->KeyFrameBefore(origin + latest);
+  return key && *key - origin > upcoming.time + static_cast<int64_t>(DECODED_AHEAD) * interval;
+}
+
 const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
   const int64_t latest = LatestShownAt(ticks, after, rate, TimeBase());
   const bool behind = current.valid ? latest < current.time : !upcoming.valid || latest < upcoming.time;
-  const bool far_ahead = upcoming.valid && latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase());
+  const bool far_ahead = upcoming.valid && (latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase()) ||
+                                            KeyFrameAhead(latest));
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
     if (current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;

@@ -14,9 +14,9 @@ namespace zf {
 // picture is the decoded picture on screen at its instant, counted from the
 // file's first picture (see LatestShownAt), so a source at another rate, or
 // of variable rate, comes out with pictures repeated or dropped. Pictures
-// are found by decoding forward, or, for a jump back or far ahead, by an
-// exact seek: to a key frame well before the target, and further back while
-// the first picture found there is already past it.
+// are found by decoding forward, or, for a jump back, far ahead or past a
+// key frame, by an exact seek: to the key frame at or before the target,
+// and further back while the first picture found there is already past it.
 class VideoReader {
  public:
   // Opens the stream and decodes its first picture, which fixes the size
@@ -63,6 +63,11 @@ class VideoReader {
   // Moves the stream so that `upcoming` is the first picture at or before
   // the time `latest`; false when the stream cannot be read there.
   bool SeekTo(int64_t latest);
+
+  // Whether the index knows a key frame at or before the time `latest`
+  // that lies more than the pictures decoded ahead after `upcoming`: a
+  // seek there is then quicker than decoding on.
+  bool KeyFrameAhead(int64_t latest);
 
   // When `current` leaves the screen.
   int64_t EndOfCurrent() const;
