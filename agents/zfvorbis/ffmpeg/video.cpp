@@ -15,7 +15,13 @@ constexpr size_t DECODED_AHEAD = 6;
 
 std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps, std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, why);
+  // The first picture fixes the size and the origin. A decoder of its own
+  // on one thread finds it: one on many threads decodes as many pictures
+  // before it gives the first, for nothing when the first request is a
+  // seek.
+  std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, 1, why);
+  std::unique_ptr<StreamDecoder> decoder;
+  if (first_finder) decoder = StreamDecoder::Open(path, AVMEDIA_TYPE_VIDEO, 0, 0, why);
   if (!decoder) return nullptr;
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
@@ -31,10 +37,11 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps,
   }
   AVFrame* first = reader->upcoming.frame.get();
   do {
-    if (!decoder->Next(first)) {
+    if (!first_finder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
       return nullptr;
     }
+    ++reader->unseen_decoded;
   } while (first->best_effort_timestamp == AV_NOPTS_VALUE);
   reader->origin = first->best_effort_timestamp;
   reader->upcoming.valid = true;
@@ -51,6 +58,9 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path, int fps,
 
 bool VideoReader::DecodeUpcoming() {
   AVFrame* frame = upcoming.frame.get();
+  for (; unseen_decoded > 0; --unseen_decoded) {
+    if (!decoder->Next(frame)) return upcoming.valid = false;
+  }
   if (!decoder->Next(frame)) return upcoming.valid = false;
   const int64_t stamp = frame->best_effort_timestamp;
   // A picture without a time stamp follows the one before it.
@@ -65,6 +75,7 @@ int64_t VideoReader::EndOfCurrent() const {
 
 bool VideoReader::SeekTo(int64_t latest) {
   current.valid = false;
+  unseen_decoded = 0;
   // To the key frame at or before the picture itself first; while the
   // container lands after it, from further back.
   for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {

@@ -80,6 +80,9 @@ class VideoReader {
   int64_t interval = 1;  // the last time seen between two pictures
   Picture current;       // on screen at the last instant asked for
   Picture upcoming;      // the next decoded picture
+  // Pictures up to the first, decoded at the open by a decoder of their
+  // own, that `decoder` gives again from the beginning: passed over.
+  int unseen_decoded = 0;
 };
 
 }  // namespace zf
