@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Random access against ffmpeg: the time zfpipe takes to deliver one frame
-# of a 1080p H.264 file (a key frame every 2 s) from a cold start, beside
-# `ffmpeg -ss T -i F -frames:v 1`, for pictures at several places in a group
-# of pictures. Both pictures are checked against ffmpeg's decoding of the
-# whole file first. The two commands take turns, 15 runs each after two to
-# warm up; prints one table of the medians of wall and processor time
-# (milliseconds) and their ratios.
+# of a 12 s 1080p H.264 or HEVC file (a key frame every 2 s) from a cold
+# start, beside `ffmpeg -ss T -i F -frames:v 1`, for pictures at several
+# places in the group of pictures that starts at 8 s. Both pictures are
+# checked against ffmpeg's decoding of the whole file first. The two
+# commands take turns, 15 runs each after two to warm up; prints one table
+# of the medians of wall and processor time (milliseconds) and their
+# ratios.
 #
-#   bench/random_access.sh [BUILD_DIR]   (default build/native)
+#   bench/random_access.sh [BUILD_DIR [ENCODER]]
+#     BUILD_DIR  default build/native
+#     ENCODER    libx264 (default) or libx265
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/native}
+case ${2:-libx264} in
+  libx264) encoder=(-c:v libx264 -preset veryfast -sc_threshold 0) ;;
+  libx265) encoder=(-c:v libx265 -preset ultrafast -x265-params scenecut=0:log-level=error) ;;
+  *) echo "unknown encoder $2 (libx264 or libx265)" >&2; exit 2 ;;
+esac
 zfpipe="$PWD/$build/bin/zfpipe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ZARFO_SETTINGS_ROOT="$work/settings"
 
 film="$work/film.mp4"
-ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t 20 -c:v libx264 -preset veryfast \
-  -g 50 -keyint_min 50 -sc_threshold 0 -threads 1 "$film"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t 12 "${encoder[@]}" -g 50 \
+  -keyint_min 50 "$film"
 ffmpeg -nostdin -v error -y -i "$film" -f rawvideo -pix_fmt yuv420p "$work/all.yuv"
 picture_bytes=$((1920 * 1080 * 3 / 2))
 
