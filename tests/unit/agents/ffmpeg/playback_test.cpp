@@ -151,11 +151,13 @@ class StartTest : public MediaAgentTest, public ::testing::WithParamInterface<St
 
 // A 25 per second film started anywhere, at any rate: delivery j carries
 // the film picture on screen j pictures of the output rate after the start,
-// and the sound from the start on.
+// and the sound from the start on; so does the first delivery after each
+// later seek.
 TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
   const StartCase& c = GetParam();
-  const std::string file =
-      media.Make("film.mp4", PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac");
+  // AAC without noise substitution decodes the same from any start.
+  const std::string file = media.Make(
+      "film.mp4", PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0");
   const DecodedPictures want = media.Pictures(file);
   const std::vector<int16_t> sound = media.Sound(file);
   const int64_t lead = media.SoundLead(file);
@@ -172,6 +174,21 @@ TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
     played.insert(played.end(), d.audio, d.audio + d.count);
   }
   EXPECT_TRUE(SoundMatches(played, sound, lead + NearestSample(c.start_ticks, 48000), 0));
+
+  // Later seeks count from the start: the picture on screen a whole number
+  // of output pictures after it, the sound from the offset itself.
+  for (const int64_t offset : {9000000, 1234567, 0, 5000001}) {
+    SCOPED_TRACE(::testing::Message() << "seek to " << offset << " ticks after the start");
+    v_vorbisfile_skip_func(static_cast<double>(offset) / 1e7);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    const int64_t j = offset / PICTURE_TICKS[c.rate.fps];
+    const int64_t k = (c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000);
+    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+    EXPECT_TRUE(SamePicture(picture, want.Even(k))) << "film picture " << k;
+    EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
+                             lead + NearestSample(c.start_ticks, 48000) + NearestSample(offset, 48000), 0));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
