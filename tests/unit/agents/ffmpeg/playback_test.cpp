@@ -140,12 +140,40 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateConversionTest,
                          ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1}),
                          [](const auto& info) { return "Fps" + std::to_string(info.param.fps); });
 
+// A 25 per second film of 4 s with sound, in one container.
+struct StartFilm {
+  const char* name;
+  const char* file;
+  std::string make;
+  std::string decoding;  // options of ffmpeg's decoders for the reference
+  int slack;             // as in the seek test
+};
+
+// AAC without noise substitution decodes the same from any start; AC-3
+// noise is seeded from each frame; MPEG audio is decoded in floating point.
+const StartFilm MP4{"Mp4", "film.mp4",
+                    PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0",
+                    "", 0};
+const StartFilm MATROSKA{"Matroska", "film.mkv",
+                         PATTERN + "160x120:rate=25" + TONES +
+                             " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0",
+                         "", 0};
+const StartFilm PROGRAM_STREAM{"ProgramStream", "film.mpg",
+                               PATTERN + "352x288:rate=25" + TONES + " -t 4 -c:v mpeg2video -bf 2 -c:a ac3 -f vob",
+                               "-cons_noisegen 1", 0};
+const StartFilm TRANSPORT_STREAM{"TransportStream", "film.ts",
+                                 PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a mp2",
+                                 "", 1};
+
 struct StartCase {
+  const StartFilm* film;
   RateCase rate;
   int64_t start_ticks;
 };
 
-void PrintTo(const StartCase& c, std::ostream* out) { *out << "fps " << c.rate.fps << " from " << c.start_ticks; }
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << c.film->name << " at fps " << c.rate.fps << " from " << c.start_ticks;
+}
 
 class StartTest : public MediaAgentTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -155,25 +183,28 @@ class StartTest : public MediaAgentTest, public ::testing::WithParamInterface<St
 // later seek.
 TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
   const StartCase& c = GetParam();
-  // AAC without noise substitution decodes the same from any start.
-  const std::string file = media.Make(
-      "film.mp4", PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0");
-  const DecodedPictures want = media.Pictures(file);
-  const std::vector<int16_t> sound = media.Sound(file);
-  const int64_t lead = media.SoundLead(file);
+  const std::string file = media.Make(c.film->file, c.film->make);
+  const DecodedPictures want = media.Pictures(file, c.film->decoding, "-fps_mode passthrough");
+  const std::vector<int16_t> sound = media.Sound(file, 48000, c.film->decoding);
+  const int64_t start_sample = media.SoundLead(file) + NearestSample(c.start_ticks, 48000);
   const OpenedFormat format = OpenMedia(file, c.rate.fps);
+  // 25 film pictures a second: the one on screen j output pictures after
+  // the start.
+  const auto film_picture = [&](int64_t j) {
+    return want.Even((c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000));
+  };
+  const auto delivered_picture = [&](const Delivery& d) {
+    return std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+  };
   v_vorbisfile_skip_func(static_cast<double>(c.start_ticks) / 1e7);
   std::vector<int16_t> played;
   for (int64_t j = 0; j < 24; ++j) {
     const Delivery d = Deliver();
     ASSERT_EQ(d.result, 1);
-    // 25 film pictures a second: the one at (start + j / rate) seconds.
-    const int64_t k = (c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000);
-    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
-    ASSERT_TRUE(SamePicture(picture, want.Even(k))) << "delivery " << j << ", film picture " << k;
+    ASSERT_TRUE(SamePicture(delivered_picture(d), film_picture(j))) << "delivery " << j;
     played.insert(played.end(), d.audio, d.audio + d.count);
   }
-  EXPECT_TRUE(SoundMatches(played, sound, lead + NearestSample(c.start_ticks, 48000), 0));
+  EXPECT_TRUE(SoundMatches(played, sound, start_sample, c.film->slack));
 
   // Later seeks count from the start: the picture on screen a whole number
   // of output pictures after it, the sound from the offset itself.
@@ -182,22 +213,29 @@ TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
     v_vorbisfile_skip_func(static_cast<double>(offset) / 1e7);
     const Delivery d = Deliver();
     ASSERT_EQ(d.result, 1);
-    const int64_t j = offset / PICTURE_TICKS[c.rate.fps];
-    const int64_t k = (c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000);
-    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
-    EXPECT_TRUE(SamePicture(picture, want.Even(k))) << "film picture " << k;
+    EXPECT_TRUE(SamePicture(delivered_picture(d), film_picture(offset / PICTURE_TICKS[c.rate.fps])));
     EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
-                             lead + NearestSample(c.start_ticks, 48000) + NearestSample(offset, 48000), 0));
+                             start_sample + NearestSample(offset, 48000), c.film->slack));
   }
 }
 
+constexpr RateCase FPS0{0, 24000, 1001};
+constexpr RateCase FPS1{1, 24, 1};
+constexpr RateCase FPS2{2, 25, 1};
+constexpr RateCase FPS3{3, 30000, 1001};
+constexpr RateCase FPS4{4, 30, 1};
+
 INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
-                         ::testing::Values(StartCase{{0, 24000, 1001}, 25000000}, StartCase{{2, 25, 1}, 25000000},
-                                           StartCase{{3, 30000, 1001}, 13000000}, StartCase{{4, 30, 1}, 7770000},
-                                           StartCase{{1, 24, 1}, 10100000}),
+                         ::testing::Values(StartCase{&MP4, FPS0, 25000000}, StartCase{&MP4, FPS2, 25000000},
+                                           StartCase{&MP4, FPS3, 13000000}, StartCase{&MP4, FPS4, 7770000},
+                                           StartCase{&MP4, FPS1, 10100000}, StartCase{&MATROSKA, FPS0, 25000000},
+                                           StartCase{&MATROSKA, FPS3, 13000000},
+                                           StartCase{&PROGRAM_STREAM, FPS0, 25000000},
+                                           StartCase{&PROGRAM_STREAM, FPS4, 7770000},
+                                           StartCase{&TRANSPORT_STREAM, FPS0, 25000000}),
                          [](const auto& info) {
-                           return "Fps" + std::to_string(info.param.rate.fps) + "From" +
-                                  std::to_string(info.param.start_ticks);
+                           return std::string(info.param.film->name) + "Fps" + std::to_string(info.param.rate.fps) +
+                                  "From" + std::to_string(info.param.start_ticks);
                          });
 
 using VariableRateTest = MediaAgentTest;
