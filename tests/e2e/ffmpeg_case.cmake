@@ -27,7 +27,8 @@ macro(run what)
   endif()
 endmacro()
 
-run("making the file" ${FFMPEG} -nostdin -v error -y ${MAKE} ${film})
+# One encoder thread: the file is then the same on every machine.
+run("making the file" ${FFMPEG} -nostdin -v error -y ${MAKE} -threads 1 ${film})
 set(decode ${FFMPEG} -nostdin -v error -y)
 if(STDOUT)
   execute_process(COMMAND ${ZFPIPE} --path ${film} ${PIPE_ARGS} --quiet -o - --wav ${WORK}/out.wav
