@@ -29,6 +29,9 @@ int64_t ProbeValue(const std::string& text, const std::string& key) {
   return std::atoll(text.c_str() + at + key.size() + 1);
 }
 
+// The five output rates, as numerator and denominator.
+constexpr int64_t RATES[5][2] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
+
 }  // namespace
 
 size_t DecodedPictures::PictureBytes() const {
@@ -64,9 +67,10 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
   return shown;
 }
 
-int64_t PictureSample(int64_t j, int fps, int rate) {
-  static constexpr int64_t RATES[5][2] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
-  return j * RATES[fps][1] * rate / RATES[fps][0];
+int64_t PictureSample(int64_t j, int fps, int rate) { return j * RATES[fps][1] * rate / RATES[fps][0]; }
+
+double PictureSeconds(int64_t j, int fps) {
+  return static_cast<double>(j * RATES[fps][1]) / static_cast<double>(RATES[fps][0]);
 }
 
 ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {

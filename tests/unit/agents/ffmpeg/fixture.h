@@ -106,6 +106,13 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
 // `fps` begins, rounded down.
 int64_t PictureSample(int64_t j, int fps, int rate);
 
+// The instant, in seconds, at which output picture j at frame-rate index
+// `fps` begins: a start there shows picture j of a film at that rate. j
+// whole periods of PICTURE_TICKS fall short of it where the rate is no
+// whole number of ticks (by 2/3 of a tick a picture at 29.97), and from a
+// few dozen pictures on such a start lies before picture j.
+double PictureSeconds(int64_t j, int fps);
+
 // Sample frames of the first delivery at `ticks` after the start, and the
 // end of the run of delivery j, as the agent's clock splits them.
 inline int64_t NearestSample(int64_t ticks, int rate) { return (ticks * rate + 5000000) / 10000000; }
