@@ -1,8 +1,11 @@
 // Plane copies against memcpy of the same bytes: the three planes of a
-// 720x480 and a 1920x1080 I420 frame, contiguous and with a pitch 64 bytes
-// wider than the row, hot in cache and cold (each iteration on the next pair
-// of buffers in an arena far larger than the last-level cache), with the
-// flag word forced to each form.
+// 720x480, a 1920x1080 and a 3840x2160 I420 frame, contiguous and with a
+// pitch 64 bytes wider than the row, hot in cache and cold (each iteration
+// on the next pair of buffers in an arena far larger than the last-level
+// cache), with the flag word forced to each form. The limits are memcpy
+// (ordinary stores) and CopyRows with the full word (the streaming copy);
+// CopyRowsFor, which chooses between them, runs as a copy whose destination
+// is read next when hot and as one read later when cold.
 //
 //   zf_bench --benchmark_filter=Copy
 
@@ -31,9 +34,10 @@ struct Plane {
 constexpr Plane PLANES[] = {
     {"720x480_Y", 720, 480},    {"720x480_U", 360, 240},    {"720x480_V", 360, 240},
     {"1920x1080_Y", 1920, 1080}, {"1920x1080_U", 960, 540}, {"1920x1080_V", 960, 540},
+    {"3840x2160_Y", 3840, 2160}, {"3840x2160_U", 1920, 1080},
 };
 
-enum class Copier { MEMCPY, COPY_ROWS, FAST_COPY };
+enum class Copier { MEMCPY, COPY_ROWS, FAST_COPY, COPY_ROWS_FOR };
 
 struct Form {
   const char* name;
@@ -48,6 +52,7 @@ constexpr Form FORMS[] = {
     {"CopyRows_SSE2", Copier::COPY_ROWS, CPU_ISSE | CPU_SSE2 | CPU_MMX},
     {"FastCopy_ISSE", Copier::FAST_COPY, CPU_ISSE | CPU_MMX},
     {"FastCopy_SSE2", Copier::FAST_COPY, CPU_ISSE | CPU_SSE2 | CPU_MMX},
+    {"CopyRowsFor", Copier::COPY_ROWS_FOR, CPU_ISSE | CPU_SSE2 | CPU_MMX},
 };
 
 // Source and destination arenas, touched once so that no page fault is timed.
@@ -67,7 +72,7 @@ const Arena& Buffers() {
   return arena;
 }
 
-void CopyPlaneWith(const Form& form, uint8_t* dst, const uint8_t* src, int pitch, const Plane& plane) {
+void CopyPlaneWith(const Form& form, uint8_t* dst, const uint8_t* src, int pitch, const Plane& plane, bool cold) {
   switch (form.copier) {
     case Copier::MEMCPY:
       if (pitch == plane.row_size) {
@@ -85,6 +90,10 @@ void CopyPlaneWith(const Form& form, uint8_t* dst, const uint8_t* src, int pitch
     case Copier::FAST_COPY:
       FastCopy(dst, src, static_cast<uint32_t>(pitch) * static_cast<uint32_t>(plane.height));
       break;
+    case Copier::COPY_ROWS_FOR:
+      CopyRowsFor(cold ? CopyTarget::READ_LATER : CopyTarget::READ_NEXT, dst, pitch, src, pitch, plane.row_size,
+                  plane.height);
+      break;
   }
 }
 
@@ -100,7 +109,7 @@ void BM_CopyPlane(benchmark::State& state, Plane plane, Form form, int pitch, bo
   SetCachedCpuFlags(form.flags);
   size_t slot = 0;
   for (auto _ : state) {
-    CopyPlaneWith(form, arena.dst + slot * span, arena.src + slot * span, pitch, plane);
+    CopyPlaneWith(form, arena.dst + slot * span, arena.src + slot * span, pitch, plane, cold);
     benchmark::ClobberMemory();
     if (++slot == slots) slot = 0;
   }

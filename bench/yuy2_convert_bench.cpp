@@ -1,14 +1,14 @@
 // RGB and planar 4:2:0 frames to packed 4:2:2: our filter against the
-// libraries commonly used for the same jobs, and against memcpy of the same
-// traffic. Hot runs convert one frame again and again; cold runs cycle
-// through frame sets far larger than the last-level cache.
+// libraries commonly used for the same jobs, and against copies of the same
+// traffic (memcpy, and the streaming copy, the limit of a cold run). Hot
+// runs convert one frame again and again; cold runs cycle through frame sets
+// far larger than the last-level cache.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <vector>
 
 extern "C" {
@@ -21,6 +21,7 @@ extern "C" {
 #include <libyuv/scale.h>
 
 #include "convert/convert_to_yuy2.h"
+#include "convert/convert_to_yuy2_rgb.h"
 #include "convert/kernels/rgb_to_yuy2.h"
 #include "convert/kernels/yv12_to_yuy2.h"
 #include "framework/cpu_features.h"
@@ -31,16 +32,16 @@ extern "C" {
 namespace zf {
 namespace {
 
+using bench::FillBytes;
 using bench::SetCount;
+using bench::Sizes;
+using bench::WORD_ISSE;
+using bench::WORD_MMX;
+using bench::WORD_SSE2;
 using bench::WordEnvironment;
 
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
-
-void FillRandom(uint8_t* p, size_t n, uint32_t seed) {
-  std::mt19937 gen(seed);
-  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(gen() >> 24);
-}
 
 // Source bytes read per pixel, times two; every job writes 2 bytes a pixel.
 int64_t SourceBytesX2(int32_t pixel_type) {
@@ -59,7 +60,7 @@ class StillSource : public Clip {
  public:
   StillSource(const StreamInfo& info, FrameEnvironment* env, uint32_t seed) : info(info), frame(CreateVideoFrame()) {
     env->NewFrame(frame, info, 16);
-    FillRandom(frame->data, static_cast<size_t>(frame->capacity), seed);
+    FillBytes(frame->data, static_cast<size_t>(frame->capacity), seed);
   }
   FrameRef FetchFrame(int32_t, FrameEnvironment*) override { return frame; }
   bool FieldParity(int32_t) override { return false; }
@@ -111,9 +112,9 @@ struct Frames {
     for (size_t i = 0, n = SetCount(state, luma + 2 * chroma + packed); i < n; ++i) {
       sets.push_back({std::vector<uint8_t>(luma), std::vector<uint8_t>(chroma), std::vector<uint8_t>(chroma),
                       std::vector<uint8_t>(packed)});
-      FillRandom(sets.back().source.data(), luma, static_cast<uint32_t>(i));
-      FillRandom(sets.back().u.data(), chroma, static_cast<uint32_t>(i) + 1);
-      FillRandom(sets.back().v.data(), chroma, static_cast<uint32_t>(i) + 2);
+      FillBytes(sets.back().source.data(), luma, 3 * i);
+      FillBytes(sets.back().u.data(), chroma, 3 * i + 1);
+      FillBytes(sets.back().v.data(), chroma, 3 * i + 2);
     }
   }
 
@@ -140,17 +141,37 @@ void Run(benchmark::State& state, int32_t pixel_type, const std::function<void(F
   CountPixels(state, pixel_type);
 }
 
-// One of our RGB row kernels alone over a whole frame, bottom-up as the
-// filter walks it: the SSE2 forms, which the word does not reach on a
-// processor with AVX2, beside the AVX2 ones.
+// One of our RGB row kernels alone over a whole frame, through the filter's
+// walk (bottom-up, with its row prefetch): the SSE2 forms, which the word
+// does not reach on a processor with AVX2, beside the AVX2 ones. The frames
+// are laid out as the filter's are.
 void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row, bool needs_avx2) {
   if (needs_avx2 && !HasAvx2()) return state.SkipWithError("this processor has no AVX2");
-  Run(state, pixel_type, [row](Frames& f, Frames::Set& s) {
-    for (int y = 0; y < f.height; ++y) {
-      row(s.source.data() + static_cast<size_t>(f.height - 1 - y) * f.source_pitch,
-          s.yuy2.data() + static_cast<size_t>(y) * 2 * f.width, f.width / 2, MATRIX_REC601);
-    }
-  });
+  WordEnvironment env(WORD_SSE2, true);
+  StreamInfo info{};
+  info.width = Width(state);
+  info.height = Height(state);
+  info.pixel_type = pixel_type;
+  StreamInfo packed = info;
+  packed.pixel_type = PIXEL_YUY2;
+  const size_t pixels = static_cast<size_t>(info.width) * info.height;
+  std::vector<FrameRef> sources, outputs;
+  for (size_t i = 0, n = SetCount(state, pixels * (SourceBytesX2(pixel_type) + 4) / 2); i < n; ++i) {
+    sources.emplace_back(CreateVideoFrame());
+    outputs.emplace_back(CreateVideoFrame());
+    env.NewFrame(sources.back(), info, 16);
+    env.NewFrame(outputs.back(), packed, 16);
+    FillBytes(sources.back()->data, static_cast<size_t>(sources.back()->capacity), i);
+  }
+  const int bytes_per_pixel = pixel_type == PIXEL_RGB32 ? 4 : 3;
+  size_t next = 0;
+  for (auto _ : state) {
+    WalkRgbToYuy2(*sources[next], *outputs[next], info.width, info.height, bytes_per_pixel, row, MATRIX_REC601);
+    benchmark::DoNotOptimize(outputs[next]->data);
+    benchmark::ClobberMemory();
+    next = next + 1 == sources.size() ? 0 : next + 1;
+  }
+  CountPixels(state, pixel_type);
 }
 
 // A planar row kernel over a whole frame, progressive (each chroma row near
@@ -230,71 +251,54 @@ void BM_Swscale(benchmark::State& state, int32_t pixel_type, AVPixelFormat forma
   sws_freeContext(context);
 }
 
-// memcpy of as much traffic as the conversion: a copy of (source + 2) / 2
+// A copy of as much traffic as the conversion: a copy of (source + 2) / 2
 // bytes a pixel reads and writes what the conversion reads and writes.
-void BM_Memcpy(benchmark::State& state, int32_t pixel_type) {
-  const size_t bytes = static_cast<size_t>(state.range(0) * state.range(1) * (SourceBytesX2(pixel_type) + 4) / 4);
-  std::vector<std::vector<uint8_t>> from, to;
-  for (size_t i = 0, n = SetCount(state, 2 * bytes); i < n; ++i) {
-    from.emplace_back(bytes);
-    to.emplace_back(bytes);
-    FillRandom(from.back().data(), bytes, static_cast<uint32_t>(i));
-  }
-  size_t next = 0;
-  for (auto _ : state) {
-    std::memcpy(to[next].data(), from[next].data(), bytes);
-    benchmark::DoNotOptimize(to[next].data());
-    benchmark::ClobberMemory();
-    next = next + 1 == from.size() ? 0 : next + 1;
-  }
+void BM_CopyLimit(benchmark::State& state, int32_t pixel_type, bool streaming) {
+  bench::RunCopyLimit(state, static_cast<size_t>(state.range(0) * state.range(1) * (SourceBytesX2(pixel_type) + 4) / 2),
+                      streaming);
   CountPixels(state, pixel_type);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"w", "h", "cold"});
-  for (int cold : {0, 1}) {
-    b->Args({720, 480, cold});
-    b->Args({1920, 1080, cold});
-  }
-}
-
-constexpr int32_t WORD_MMX = CPU_MMX;
-constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
-// The whole word of an SSE2 processor: the AVX2 forms where the processor has
-// them, else SSE2.
-constexpr int32_t WORD_FULL = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
-
 BENCHMARK_CAPTURE(BM_Ours, rgb32_scalar, PIXEL_RGB32, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb32_mmx, PIXEL_RGB32, WORD_MMX, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, rgb32_full, PIXEL_RGB32, WORD_FULL, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb32_full, PIXEL_RGB32, WORD_SSE2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbRows, rgb32_avx2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb32, PIXEL_RGB32, AV_PIX_FMT_BGRA, SWS_POINT)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Memcpy, rgb32, PIXEL_RGB32)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, rgb32_memcpy, PIXEL_RGB32, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, rgb32_streaming, PIXEL_RGB32, true)->Apply(Sizes);
 
 BENCHMARK_CAPTURE(BM_Ours, rgb24_scalar, PIXEL_RGB24, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb24_mmx, PIXEL_RGB24, WORD_MMX, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, rgb24_full, PIXEL_RGB24, WORD_FULL, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, rgb24_full, PIXEL_RGB24, WORD_SSE2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbRows, rgb24_avx2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb24, PIXEL_RGB24, AV_PIX_FMT_BGR24, SWS_POINT)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Memcpy, rgb24, PIXEL_RGB24)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, rgb24_memcpy, PIXEL_RGB24, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, rgb24_streaming, PIXEL_RGB24, true)->Apply(Sizes);
 
 BENCHMARK_CAPTURE(BM_Ours, i420_plain, PIXEL_I420, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_mmx, PIXEL_I420, WORD_MMX, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_isse, PIXEL_I420, WORD_ISSE, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, i420_full, PIXEL_I420, WORD_FULL, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ours, i420_full_interlaced, PIXEL_I420, WORD_FULL, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_full, PIXEL_I420, WORD_SSE2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Ours, i420_full_interlaced, PIXEL_I420, WORD_SSE2, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_PlanarRows, i420_sse2_rows, Yv12ToYuy2BlendFastRow_SSE2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_PlanarRows, i420_avx2_rows, Yv12ToYuy2BlendFastRow_AVX2, true)->Apply(Sizes);
 BENCHMARK(BM_I420_LibyuvTwoSteps)->Apply(Sizes);
 BENCHMARK(BM_I420_LibyuvRepeated)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Swscale, i420, PIXEL_I420, AV_PIX_FMT_YUV420P, SWS_BILINEAR)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Memcpy, i420, PIXEL_I420)->Apply(Sizes);
+// Not the same job as ours, either of them: no swscale setting blends the
+// chroma rows three to one toward the nearer row. Bilinear interpolates
+// them with other weights (the chroma sited otherwise) through the general
+// scaler; point repeats each row for two lines, less work than ours.
+BENCHMARK_CAPTURE(BM_Swscale, i420_bilinear_not_same_job, PIXEL_I420, AV_PIX_FMT_YUV420P, SWS_BILINEAR)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Swscale, i420_point_not_same_job, PIXEL_I420, AV_PIX_FMT_YUV420P, SWS_POINT)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, i420_memcpy, PIXEL_I420, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CopyLimit, i420_streaming, PIXEL_I420, true)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zf

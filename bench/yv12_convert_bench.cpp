@@ -1,6 +1,6 @@
 // Packed 4:2:2 and RGB frames to planar 4:2:0: our filters against the
-// libraries commonly used for the same jobs, and against memcpy of the same
-// traffic. Hot runs convert one frame again and again; cold runs cycle
+// libraries commonly used for the same jobs, and against copies of the same
+// traffic (memcpy, and the streaming copy, the limit of a cold run). Hot runs convert one frame again and again; cold runs cycle
 // through frame sets far larger than the last-level cache.
 
 #include <benchmark/benchmark.h>
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
 extern "C" {
@@ -25,13 +24,13 @@ extern "C" {
 namespace zf {
 namespace {
 
+using bench::FillBytes;
 using bench::SetCount;
+using bench::Sizes;
+using bench::WORD_ISSE;
+using bench::WORD_MMX;
+using bench::WORD_SSE2;
 using bench::WordEnvironment;
-
-void FillRandom(std::vector<uint8_t>& bytes, uint32_t seed) {
-  std::mt19937 gen(seed);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen() >> 24);
-}
 
 void CountPixels(benchmark::State& state, int64_t bytes_per_pixel_x2) {
   const int64_t pixels = state.range(0) * state.range(1) * static_cast<int64_t>(state.iterations());
@@ -46,10 +45,7 @@ class StillSource : public Clip {
   StillSource(const StreamInfo& info, FrameEnvironment* env, uint32_t seed)
       : info(info), frame(CreateVideoFrame()) {
     env->NewFrame(frame, info, 16);
-    std::mt19937 gen(seed);
-    for (int32_t i = 0; i < frame->pitch * frame->height; ++i) {
-      frame->WritePtr(PLANE_Y)[i] = static_cast<uint8_t>(gen() >> 24);
-    }
+    FillBytes(frame->WritePtr(PLANE_Y), static_cast<size_t>(frame->pitch) * frame->height, seed);
   }
   FrameRef FetchFrame(int32_t, FrameEnvironment*) override { return frame; }
   bool FieldParity(int32_t) override { return false; }
@@ -106,7 +102,7 @@ struct PeerFrames {
     for (size_t i = 0, n = SetCount(state, set_bytes); i < n; ++i) {
       sets.push_back({std::vector<uint8_t>(source_bytes), std::vector<uint8_t>(luma),
                       std::vector<uint8_t>(luma / 4), std::vector<uint8_t>(luma / 4)});
-      FillRandom(sets.back().source, static_cast<uint32_t>(i));
+      FillBytes(sets.back().source.data(), source_bytes, i);
     }
   }
 
@@ -159,30 +155,26 @@ void BM_Yuy2ToI420_Swscale(benchmark::State& state) {
   sws_freeContext(context);
 }
 
-// memcpy of as much traffic as the conversion of packed 4:2:2: it reads 2
-// and writes 1.5 bytes a pixel, a copy of 1.75 bytes a pixel does the same.
-void BM_Yuy2ToYv12_Memcpy(benchmark::State& state) {
+// A copy of as much traffic as the conversion of packed 4:2:2: it reads 2
+// and writes 1.5 bytes a pixel.
+void BM_Yuy2ToYv12_CopyLimit(benchmark::State& state, bool streaming) {
   constexpr int64_t BYTES_PER_PIXEL_X2 = 2 * 2 + 3;
-  const size_t bytes = static_cast<size_t>(state.range(0) * state.range(1)) * BYTES_PER_PIXEL_X2 / 4;
-  std::vector<std::vector<uint8_t>> from, to;
-  for (size_t i = 0, n = SetCount(state, 2 * bytes); i < n; ++i) {
-    from.emplace_back(bytes);
-    to.emplace_back(bytes);
-    FillRandom(from.back(), static_cast<uint32_t>(i));
-  }
-  size_t next = 0;
-  for (auto _ : state) {
-    std::memcpy(to[next].data(), from[next].data(), bytes);
-    benchmark::DoNotOptimize(to[next].data());
-    benchmark::ClobberMemory();
-    next = next + 1 == from.size() ? 0 : next + 1;
-  }
+  bench::RunCopyLimit(state, static_cast<size_t>(state.range(0) * state.range(1)) * BYTES_PER_PIXEL_X2 / 2,
+                      streaming);
   CountPixels(state, BYTES_PER_PIXEL_X2);
 }
 
 void BM_RgbToYv12_Ours(benchmark::State& state, int32_t pixel_type) {
   const int bytes = pixel_type == PIXEL_RGB32 ? 4 : 3;
   RunOurs(state, pixel_type, CachedCpuFlags(), CachedAvx2Allowed(), false, 2 * bytes + 3);
+}
+
+// A copy of as much traffic as the conversion of RGB: it reads 3 or 4 and
+// writes 1.5 bytes a pixel.
+void BM_RgbToYv12_CopyLimit(benchmark::State& state, int bytes_per_pixel, bool streaming) {
+  bench::RunCopyLimit(state, static_cast<size_t>(state.range(0) * state.range(1)) * (2 * bytes_per_pixel + 3) / 2,
+                      streaming);
+  CountPixels(state, 2 * bytes_per_pixel + 3);
 }
 
 void BM_Rgb32ToI420_Libyuv(benchmark::State& state) {
@@ -199,18 +191,6 @@ void BM_Rgb24ToI420_Libyuv(benchmark::State& state) {
   });
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"w", "h", "cold"});
-  for (int cold : {0, 1}) {
-    b->Args({720, 480, cold});
-    b->Args({1920, 1080, cold});
-  }
-}
-
-constexpr int32_t WORD_MMX = CPU_MMX;
-constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
-constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
-
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain, 0, false, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx, WORD_MMX, false, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse, WORD_ISSE, false, false)->Apply(Sizes);
@@ -223,12 +203,17 @@ BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, sse2_interlaced, WORD_SSE2, false, true)->
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, avx2_interlaced, WORD_SSE2, true, true)->Apply(Sizes);
 BENCHMARK(BM_Yuy2ToI420_Libyuv)->Apply(Sizes);
 BENCHMARK(BM_Yuy2ToI420_Swscale)->Apply(Sizes);
-BENCHMARK(BM_Yuy2ToYv12_Memcpy)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_CopyLimit, memcpy, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Yuy2ToYv12_CopyLimit, streaming, true)->Apply(Sizes);
 
 BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb32, PIXEL_RGB32)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb24, PIXEL_RGB24)->Apply(Sizes);
 BENCHMARK(BM_Rgb32ToI420_Libyuv)->Apply(Sizes);
 BENCHMARK(BM_Rgb24ToI420_Libyuv)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb32_memcpy, 4, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb32_streaming, 4, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb24_memcpy, 3, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb24_streaming, 3, true)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zf

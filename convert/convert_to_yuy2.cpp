@@ -64,4 +64,15 @@ FrameRef ConvertToYUY2::FetchFrame(int32_t n, FrameEnvironment* env) {
   return output_frame;
 }
 
+bool ConvertToYUY2::FetchPlanar(int32_t n, FrameEnvironment* env, VideoFrame& planar) {
+  const int32_t flags = env->CpuFlags();
+  const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
+  if ((flags & CPU_MMX) == 0 || !(rgb32 || IsOfType(source_pixel_type, PIXEL_RGB24))) return false;
+  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(flags, CachedAvx2Allowed());
+  const RgbToYv12RowsFn rows = rgb32 ? kernels.rgb32_planar : kernels.rgb24_planar;
+  if (rows == nullptr) return false;
+  const FrameRef source = child->FetchFrame(n, env);
+  return WalkRgbToYv12(*source, planar, info.width, info.height, rgb32 ? 4 : 3, rows, matrix);
+}
+
 }  // namespace zf

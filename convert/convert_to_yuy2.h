@@ -33,6 +33,16 @@ class ConvertToYUY2 : public FilterClip {
 
   FrameRef FetchFrame(int32_t n, FrameEnvironment* env) override;
 
+  // Frame n taken on to planar 4:2:0 in one walk, for "ConvertToYV12"
+  // (progressive) over this filter: writes into `planar`, laid out for this
+  // filter's width and height, the bytes that "ConvertToYV12" makes of this
+  // filter's frame n within the picture, and returns true. Returns false
+  // where no such walk serves: a source that is not RGB, a word without
+  // CPU_MMX and CPU_SSE2, or a source frame not laid out as the clip
+  // declares (the source frame is then fetched again by FetchFrame). This
+  // filter's own output frame is left as it was.
+  bool FetchPlanar(int32_t n, FrameEnvironment* env, VideoFrame& planar);
+
  private:
   int32_t source_pixel_type;
   bool interlaced;

@@ -19,6 +19,10 @@ void PrefetchRow(const uint8_t* row, int64_t bytes) {
   for (int64_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset);
 }
 
+// Pairs of a last odd line go through in chunks of this many, their chroma
+// dropped.
+constexpr int LUMA_ONLY_CHUNK = 256;
+
 }  // namespace
 
 void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
@@ -43,6 +47,47 @@ void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
       if (writable > 0) std::memcpy(d + 4 * k, out, writable);
     }
   }
+}
+
+bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
+                   RgbToYv12RowsFn rows, int matrix) {
+  const int64_t pairs = width > 0 ? (static_cast<int64_t>(width) + 1) / 2 : 0;
+  const int pair_bytes = 2 * bytes_per_pixel;
+  const int32_t pitch_y = dst.PlanePitch(PLANE_Y);
+  const int32_t pitch_uv = dst.PlanePitch(PLANE_U);
+  if (src.height < height || src.pitch < pairs * pair_bytes || pitch_y < 2 * pairs || pitch_uv < pairs) {
+    return false;
+  }
+  const int32_t lines = std::min(height, dst.height);
+  const int count = static_cast<int>(pairs);
+  // Output line y comes from source row height - 1 - y.
+  auto source_row = [&](int32_t y) {
+    return src.ReadPtr(PLANE_Y) + static_cast<ptrdiff_t>(height - 1 - y) * src.pitch;
+  };
+  int32_t y = 0;
+  for (; y + 2 <= lines; y += 2) {
+    const uint8_t* upper = source_row(y);
+    const uint8_t* lower = source_row(y + 1);
+    if (y + 3 < lines) {
+      PrefetchRow(upper - 2 * static_cast<ptrdiff_t>(src.pitch), pairs * pair_bytes);
+      PrefetchRow(lower - 2 * static_cast<ptrdiff_t>(src.pitch), pairs * pair_bytes);
+    }
+    uint8_t* luma = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * pitch_y;
+    const ptrdiff_t chroma = static_cast<ptrdiff_t>(y / 2) * pitch_uv;
+    rows(upper, lower, luma, luma + pitch_y, dst.WritePtr(PLANE_U) + chroma, dst.WritePtr(PLANE_V) + chroma,
+         count, matrix);
+  }
+  if (y < lines) {
+    const uint8_t* s = source_row(y);
+    uint8_t* luma = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * pitch_y;
+    uint8_t u[LUMA_ONLY_CHUNK];
+    uint8_t v[LUMA_ONLY_CHUNK];
+    for (int k = 0; k < count; k += LUMA_ONLY_CHUNK) {
+      const uint8_t* at = s + static_cast<ptrdiff_t>(k) * pair_bytes;
+      rows(at, at, luma + 2 * k, luma + 2 * k, u, v, std::min(LUMA_ONLY_CHUNK, count - k), matrix);
+    }
+  }
+  return true;
 }
 
 }  // namespace zf

@@ -20,6 +20,18 @@ namespace zf {
 void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
                    RgbToYuy2RowFn row, int matrix);
 
+// Converts the RGB picture of `src` straight into the planar 4:2:0 picture
+// of `dst` through `rows`, two lines at a time: within the picture, the
+// bytes WalkRgbToYuy2 gives with the vector form and the progressive planar
+// conversion then makes of them. A last odd line gets its luma only.
+//
+// Returns false, having written nothing, when the two steps would reach
+// outside the rows: a source frame shorter than `height`, a source pitch
+// without room for the last pair, or output pitches without room for the
+// kernel's writes (2 luma bytes and 1 byte of U and of V a pair).
+bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
+                   RgbToYv12RowsFn rows, int matrix);
+
 }  // namespace zf
 
 #endif  // ZF_CONVERT_CONVERT_TO_YUY2_RGB_H_

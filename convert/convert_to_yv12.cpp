@@ -146,11 +146,17 @@ ConvertToYV12::ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnviron
     env->Report("ConvertToYV12: YV12 support require a MMX capable processor.");
   }
   output_frame = FrameRef(CreateVideoFrame());
+  packed_stage = dynamic_cast<ConvertToYUY2*>(child.get());
 }
 
 FrameRef ConvertToYV12::FetchFrame(int32_t n, FrameEnvironment* env) {
-  const FrameRef source = child->FetchFrame(n, env);
   env->NewFrame(output_frame, info, 16);
+  // Over RGB the packed frame need not be made: both rules run on two lines
+  // at a time, straight from the RGB frame.
+  if (source_is_yuy2 && !interlaced && packed_stage && packed_stage->FetchPlanar(n, env, *output_frame)) {
+    return output_frame;
+  }
+  const FrameRef source = child->FetchFrame(n, env);
   if (source_is_yuy2) {
     FrameRows rows(PickYuy2ToYv12(env->CpuFlags(), CachedAvx2Allowed()), *source, *output_frame);
     // A source frame taller than the output converts only the output's lines.

@@ -7,6 +7,8 @@
 
 namespace zf {
 
+class ConvertToYUY2;
+
 // "ConvertToYV12": planar 4:2:0 (YV12) frames from packed 4:2:2 (YUY2)
 // frames. Luma is copied; each chroma row comes from two source lines: the
 // line pair, rounded up (progressive), or two lines of one field weighted
@@ -25,7 +27,9 @@ namespace zf {
 //
 // A child that does not deliver YUY2 gets its output frame laid out and
 // returned unwritten. Every request overwrites the one output frame the
-// filter owns.
+// filter owns. Over "ConvertToYUY2" of RGB frames, progressive frames are
+// made in one walk from the RGB frames where the word allows it, with the
+// same bytes.
 class ConvertToYV12 : public FilterClip {
  public:
   ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnvironment* env);
@@ -36,6 +40,7 @@ class ConvertToYV12 : public FilterClip {
   bool source_is_yuy2;
   bool interlaced;
   FrameRef output_frame;
+  ConvertToYUY2* packed_stage;  // the child, when it is "ConvertToYUY2"; else null
 };
 
 // args: [source clip, interlaced (bool, default false), matrix (text or

@@ -14,6 +14,18 @@ namespace zf {
 void CopyRows(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int32_t row_size,
               int32_t height);
 
+// Who reads the destination of a plane copy: the next step, right after the
+// copy (a frame handed to the host), or nobody soon.
+enum class CopyTarget { READ_NEXT, READ_LATER };
+
+// Copies the rows as CopyRows does, choosing the stores by the plane's size
+// and `target`: ordinary stores, which leave the destination in the cache,
+// where the next reader can still find it there; CopyRows' cache-bypassing
+// stores for planes too large for that (or that nobody reads soon) whose
+// rows fill whole cache lines. The bytes are the same either way.
+void CopyRowsFor(CopyTarget target, uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch,
+                 int32_t row_size, int32_t height);
+
 // Copies n bytes and returns dst: prefetching ahead, and for blocks of 64 KiB
 // and more with cache-bypassing stores. Takes its instructions from the
 // cached word (16-byte stores with CPU_SSE2 as well); without CPU_ISSE it is

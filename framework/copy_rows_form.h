@@ -19,6 +19,16 @@
 namespace zf {
 namespace {
 
+// The thresholds of the streaming copy, and why. Below 64 KiB (1024 blocks)
+// a copy fits in the caches of the processors this form was tuned for, so
+// its stores stay ordinary: bypassing the cache only pays once the
+// destination would push out more than it keeps. From about 197 KiB (3152
+// blocks) on, a plane is too long for the prefetch hint alone to keep the
+// loads ahead, so each 8 KiB chunk (128 blocks, a size the first-level
+// cache holds beside everything else) is read in first, from its end down,
+// and then streamed out. The hint looks 568 bytes ahead: about nine cache
+// lines, as far as the loop gets while one line comes from memory. Whether
+// a plane takes this copy at all is CopyRowsFor's choice.
 constexpr uint32_t PREFETCH_AHEAD = 568;
 constexpr uint32_t STREAMED_BLOCKS = 1024;  // from here on the stores bypass the cache
 constexpr uint32_t WARMED_BLOCKS = 3152;    // from here on the source is warmed in chunks

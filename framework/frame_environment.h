@@ -20,8 +20,8 @@ class FrameEnvironment {
   // Formats a diagnostic and writes it to the debugger output (DebugOutput's
   // rules); never fails.
   virtual void Report(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
-  // Copies `height` rows of `row_size` bytes; a negative height or row size
-  // is reported and nothing is copied.
+  // Copies `height` rows of `row_size` bytes into a frame that the next step
+  // reads; a negative height or row size is reported and nothing is copied.
   virtual void CopyPlane(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch,
                          int32_t row_size, int32_t height) = 0;
   virtual void LayoutInterleaved(FrameRef frame, int32_t row_size, int32_t height, int32_t align) = 0;

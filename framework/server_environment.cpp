@@ -55,7 +55,8 @@ void ServerEnvironment::CopyPlane(uint8_t* dst, int32_t dst_pitch, const uint8_t
     Report("Filter Error: Attempting to blit an image with negative row size.");
     sizes_valid = false;
   }
-  if (sizes_valid) CopyRows(dst, dst_pitch, src, src_pitch, row_size, height);
+  // Every plane copied here lands in a frame that the next step reads.
+  if (sizes_valid) CopyRowsFor(CopyTarget::READ_NEXT, dst, dst_pitch, src, src_pitch, row_size, height);
 }
 
 void ServerEnvironment::LayoutInterleaved(FrameRef frame, int32_t row_size, int32_t height, int32_t align) {

@@ -53,18 +53,25 @@ __m256i Luma(__m256i pixels, __m256i& blue_red, const Constants& c) {
   return _mm256_srai_epi32(_mm256_add_epi32(sums, c.luma_offset), 15);
 }
 
-// Four pairs in each lane: `left` holds their left pixels as dwords, `right`
-// their right pixels (the fourth byte of each is ignored). Returns in each
-// lane the 16 output bytes of its four pairs.
-__m256i ConvertPairs(__m256i left, __m256i right, const Constants& c) {
+// What four pairs in each lane give before they are packed: `left` holds
+// their left pixels as dwords, `right` their right pixels (the fourth byte
+// of each is ignored).
+struct PairValues {
+  __m256i y_left;   // Y0 of each pair, dwords
+  __m256i y_right;  // Y1 of each pair, dwords
+  __m256i u_v;      // U, V of each pair, words not yet clamped
+};
+
+PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
   __m256i blue_red_left;
   __m256i blue_red_right;
-  const __m256i y_left = Luma(left, blue_red_left, c);
-  const __m256i y_right = Luma(right, blue_red_right, c);
+  PairValues p;
+  p.y_left = Luma(left, blue_red_left, c);
+  p.y_right = Luma(right, blue_red_right, c);
   // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
   // difference is Bsum + ((-t) >> 14): one shift serves both colours.
-  const __m256i minus_t = _mm256_add_epi32(_mm256_madd_epi16(_mm256_add_epi32(y_left, y_right), c.minus_scale),
-                                           c.minus_bias_scaled);
+  const __m256i minus_t = _mm256_add_epi32(
+      _mm256_madd_epi16(_mm256_add_epi32(p.y_left, p.y_right), c.minus_scale), c.minus_bias_scaled);
   const __m256i shift = _mm256_srai_epi32(minus_t, 14);
   const __m256i low_word_twice = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
                                                   0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
@@ -75,12 +82,15 @@ __m256i ConvertPairs(__m256i left, __m256i right, const Constants& c) {
   // plus one where the low half is 32768 or more. Then the centre, 128.
   const __m256i high = _mm256_mulhi_epi16(differences, c.chroma);
   const __m256i low = _mm256_mullo_epi16(differences, c.chroma);
-  const __m256i u_v =
-      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 15)), _mm256_set1_epi16(128));
-  // Saturation to bytes is the chroma clamp; luma is within 0..255. Per
-  // lane: the bytes Y0 of the four pairs, Y1 of the four, then U V of the
-  // four, put in pair order.
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(y_left, y_right), u_v);
+  p.u_v = _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 15)), _mm256_set1_epi16(128));
+  return p;
+}
+
+// Per lane, the 16 output bytes of its four pairs. Saturation to bytes is
+// the chroma clamp; luma is within 0..255. The bytes Y0 of the four pairs,
+// Y1 of the four, then U V of the four, put in pair order.
+__m256i PackPairs(const PairValues& p) {
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p.y_left, p.y_right), p.u_v);
   const __m256i pair_order = _mm256_setr_epi8(0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15,  //
                                               0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15);
   return _mm256_shuffle_epi8(bytes, pair_order);
@@ -92,13 +102,21 @@ __m256i StepRgb32(const uint8_t* src, const Constants& c) {
   const __m256i b = Load32(src + 32);  // pixels 8-11 | 12-15
   // The low lane holds pairs 0, 1, 4, 5 and the high lane 2, 3, 6, 7; put
   // the 8-byte halves back in pair order.
-  const __m256i mixed = ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c);
+  const __m256i mixed = PackPairs(ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c));
   return _mm256_permute4x64_epi64(mixed, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Eight pairs of 4-byte pixels, pairs 0-3 in the low lane and 4-7 in the
+// high lane.
+PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
+  const __m256i a = LoadLanes(src, src + 32);       // pixels 0-3 | 8-11
+  const __m256i b = LoadLanes(src + 16, src + 48);  // pixels 4-7 | 12-15
+  return ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c);
 }
 
 // Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 4-7
 // in the high lane. Each lane sees the bytes 0-15 and 8-23 of its 24.
-__m256i StepRgb24(const uint8_t* src, const Constants& c) {
+PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
   constexpr char Z = -128;  // a zero byte
   const __m256i a = LoadLanes(src, src + 24);
   const __m256i b = LoadLanes(src + 8, src + 32);
@@ -115,16 +133,59 @@ __m256i StepRgb24(const uint8_t* src, const Constants& c) {
   return ConvertPairs(left, right, c);
 }
 
+__m256i StepRgb24(const uint8_t* src, const Constants& c) { return PackPairs(PairsRgb24(src, c)); }
+
 using StepFn = __m256i (*)(const uint8_t* src, const Constants& c);
 
+// The row loops are flattened: every helper is inlined, since a call would
+// pass the vectors it returns through memory.
+
 template <int BYTES_PER_PIXEL, StepFn STEP>
-int Steps(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+[[gnu::flatten]] int Steps(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
   const Constants c(VECTOR_MATRICES[matrix]);
   int k = 0;
   for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
     Store32(dst_yuy2 + 4 * k, STEP(src_rgb + 2 * BYTES_PER_PIXEL * k, c));
   }
   return k;
+}
+
+// Luma is within 0..255: per lane, the words Y0 Y1 of each pair in pixel
+// order.
+__m256i LumaWords(const PairValues& p) { return _mm256_or_si256(p.y_left, _mm256_slli_epi32(p.y_right, 16)); }
+
+using PairsFn = PairValues (*)(const uint8_t* src, const Constants& c);
+
+// Eight pairs of two rows a step: 16 luma bytes of each row, and 8 bytes of
+// U and of V, each row's chroma clamped to bytes and then averaged up. Eight
+// pairs keep the two rows' values in registers. The fewer than eight pairs
+// after the last whole step go to `REST`, the SSE2 form (same bytes).
+template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST>
+[[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  const Constants c(VECTOR_MATRICES[matrix]);
+  // Packing the two rows gives per lane the upper row's four pairs, then the
+  // lower row's: pairs 0-3 in the low lane, 4-7 in the high lane.
+  const __m256i chroma_order = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
+  int k = 0;
+  for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
+    const PairValues upper = PAIRS(src_upper + 2 * BYTES_PER_PIXEL * k, c);
+    const PairValues lower = PAIRS(src_lower + 2 * BYTES_PER_PIXEL * k, c);
+    const __m256i luma = _mm256_permute4x64_epi64(_mm256_packus_epi16(LumaWords(upper), LumaWords(lower)),
+                                                  _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_upper + 2 * k), _mm256_castsi256_si128(luma));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_lower + 2 * k), _mm256_extracti128_si256(luma, 1));
+    const __m256i both = _mm256_packus_epi16(upper.u_v, lower.u_v);
+    const __m256i u_v = _mm256_avg_epu8(both, _mm256_shuffle_epi32(both, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m256i split = _mm256_packus_epi16(_mm256_and_si256(u_v, _mm256_set1_epi16(0x00FF)),
+                                              _mm256_srli_epi16(u_v, 8));
+    const __m128i u_then_v = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(split, chroma_order));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_u + k), u_then_v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_v + k), _mm_unpackhi_epi64(u_then_v, u_then_v));
+  }
+  const int at = 2 * BYTES_PER_PIXEL * k;
+  REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
+       matrix);
 }
 
 }  // namespace
@@ -138,6 +199,18 @@ void Rgb24ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pa
 void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
   const int k = Steps<4, StepRgb32>(src_rgb, dst_yuy2, pairs, matrix);
   Rgb32ToYuy2VectorRow_SSE2(src_rgb + 8 * k, dst_yuy2 + 4 * k, pairs - k, matrix);
+}
+
+void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u,
+                                                        dst_v, pairs, matrix);
+}
+
+void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  PlanarRows<4, PairsRgb32, Rgb32ToYv12VectorRows_SSE2>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u,
+                                                        dst_v, pairs, matrix);
 }
 
 }  // namespace zf

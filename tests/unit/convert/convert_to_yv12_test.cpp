@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/convert_to_yuy2.h"
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
 #include "test_environment.h"
@@ -433,6 +434,66 @@ TEST(CreateConvertToYV12, PutsRgbSourcesThroughThePackedStage) {
       EXPECT_EQ(out->ReadPtr(PLANE_Y)[3 * out->pitch + 15], e.y);
       EXPECT_EQ(out->ReadPtr(PLANE_U)[out->pitch_uv + 7], e.u);
       EXPECT_EQ(out->ReadPtr(PLANE_V)[0], e.v);
+    }
+  }
+}
+
+
+// RGB through the chain gives, within the picture, what the two filters give
+// one after the other: the packed frame of "ConvertToYUY2", then
+// "ConvertToYV12" over a still copy of it. Frames of every shape the walk
+// takes in one pass, and those it leaves to the two steps (a source pitch
+// without room for the last pair, a source frame shorter than declared).
+TEST(CreateConvertToYV12, GivesTheTwoFiltersBytesForRgb) {
+  struct Shape {
+    int32_t pixel_type;
+    int width;
+    int height;
+    int source_pitch;  // 0: the row rounded up to 16
+    int source_lines;  // -1: the declared height
+  };
+  const Shape shapes[] = {
+      {PIXEL_RGB32, 720, 480, 0, -1}, {PIXEL_RGB24, 718, 6, 0, -1},  {PIXEL_RGB32, 17, 7, 0, -1},
+      {PIXEL_RGB24, 33, 1, 0, -1},    {PIXEL_RGB24, 17, 5, 51, -1},  {PIXEL_RGB32, 64, 8, 0, 6},
+      {PIXEL_RGB24, 1922, 4, 5766, -1},
+  };
+  for (int32_t word : {WORD_MMX, WORD_SSE2, WORD_AVX2}) {
+    if (!test::RunsHere(word)) continue;
+    for (const Shape& shape : shapes) {
+      const StreamInfo info = VideoInfo(shape.pixel_type, shape.width, shape.height);
+      const int pitch = shape.source_pitch != 0 ? shape.source_pitch : (info.RowBytes() + 15) / 16 * 16;
+      const uint32_t seed = static_cast<uint32_t>(shape.width * 7 + shape.height);
+      SCOPED_TRACE(::testing::Message() << "word " << word << ", " << shape.width << " x " << shape.height
+                                        << ", pitch " << pitch << ", seed " << seed);
+      ForcedEnvironment env(word);
+      ReportCapture quiet;
+      const ClipRef rgb(new StillClip(info, pitch, seed, shape.source_lines));
+      const Value args[3] = {Value(rgb), Value(), Value()};
+      const ClipRef chain = CreateConvertToYV12(Value(args, 3), &env).GetClip();
+      const FrameRef got = chain->FetchFrame(0, &env);
+
+      const ClipRef packed(new ConvertToYUY2(rgb, false, nullptr, &env));
+      const FrameRef yuy2 = packed->FetchFrame(0, &env);
+      auto* copy = new StillClip(packed->Info(), yuy2->pitch, 1);
+      std::memcpy(copy->Frame().data, yuy2->ReadPtr(PLANE_Y), static_cast<size_t>(yuy2->pitch) * yuy2->height);
+      const ClipRef two_steps(new ConvertToYV12(ClipRef(copy), false, &env));
+      const FrameRef want = two_steps->FetchFrame(0, &env);
+      // Lines past a short source frame are not part of the picture.
+      const int lines = shape.source_lines >= 0 ? shape.source_lines : shape.height;
+      for (int32_t plane : {PLANE_Y, PLANE_U, PLANE_V}) {
+        const int width = plane == PLANE_Y ? shape.width : shape.width / 2;
+        const int height = plane == PLANE_Y ? lines : lines / 2;
+        const std::vector<uint8_t> rows = [&] {
+          std::vector<uint8_t> bytes;
+          for (int y = 0; y < height; ++y) {
+            const uint8_t* row = want->ReadPtr(plane) + static_cast<ptrdiff_t>(y) * want->PlanePitch(plane);
+            bytes.insert(bytes.end(), row, row + width);
+          }
+          return bytes;
+        }();
+        EXPECT_TRUE(SamePlane(plane == PLANE_Y ? "Y" : plane == PLANE_U ? "U" : "V", rows, got->ReadPtr(plane),
+                              got->PlanePitch(plane), width, height));
+      }
     }
   }
 }

@@ -116,6 +116,33 @@ TEST_P(PlaneCopy, CopyRowsReadsNothingPastTheSource) {
   EXPECT_TRUE(RowsMatch(dst, src.get(), c));
 }
 
+// Both kinds of store, for both targets: planes at and around the sizes from
+// which the stores bypass the cache, in one block and in rows that do and do
+// not fill whole cache lines.
+TEST_P(PlaneCopy, CopyRowsForCopiesExactlyTheRowsForEitherReader) {
+  const PlaneCase cases[] = {
+      {720, 16, 784, 784, 0},      {1024, 255, 1024, 1024, 0}, {1024, 256, 1024, 1024, 0},
+      {1024, 256, 1088, 1088, 0},  {1024, 256, 1088, 1088, 8}, {1000, 263, 1000, 1000, 3},
+      {4096, 4096, 4160, 4160, 0},
+  };
+  for (const PlaneCase& c : cases) {
+    const auto seed = static_cast<uint32_t>(c.row_size * 1009 + c.height * 7 + c.misalign);
+    ExactSource src(static_cast<size_t>(c.src_pitch) * (c.height - 1) + c.row_size, seed);
+    for (CopyTarget target : {CopyTarget::READ_NEXT, CopyTarget::READ_LATER}) {
+      SCOPED_TRACE(Describe(c, seed) + (target == CopyTarget::READ_NEXT ? ", read next" : ", read later"));
+      GuardedPlane dst(c.row_size, c.height, c.dst_pitch, c.misalign);
+      CopyRowsFor(target, dst.Data(), c.dst_pitch, src.Data(), c.src_pitch, c.row_size, c.height);
+      ASSERT_TRUE(dst.GuardsIntact());
+      ASSERT_TRUE(RowsMatch(dst, src.Data(), c));
+    }
+  }
+  ExactSource src(64, 1);
+  GuardedPlane dst(0, 2, 64, 0);
+  CopyRowsFor(CopyTarget::READ_LATER, dst.Data(), 64, src.Data(), 64, 0, 2);
+  CopyRowsFor(CopyTarget::READ_NEXT, dst.Data(), 64, src.Data(), 64, 64, -1);
+  EXPECT_TRUE(dst.GuardsIntact());
+}
+
 // Every size at and around the thresholds that pick the copy loops.
 TEST_P(PlaneCopy, FastCopyCopiesExactlyNBytes) {
   for (uint32_t n : {0u, 1u, 63u, 64u, 65u, 32768u, 32769u, 65536u, 65537u, 201727u, 201728u, 1000000u}) {
