@@ -5,7 +5,8 @@
 # than each timing out), and a last one stops the server again.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_LIST_DIR}/wine_server_start.cmake)
 add_test(NAME wine_prefix_warm_up COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit)
-add_test(NAME wine_server_stop COMMAND wineserver -k)
+# A server that has already gone is no failure.
+add_test(NAME wine_server_stop COMMAND sh -c "wineserver -k; exit 0")
 set_tests_properties(wine_prefix_warm_up PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
 
