@@ -15,6 +15,7 @@
 
 #include "agents/agent_settings.h"
 #include "failing_allocation.h"
+#include "platform/settings_store.h"
 #include "tools/zfpipe/conversion_settings.h"
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
@@ -45,7 +46,10 @@ TEST(ZfpipeAllocationFailure, EveryRunFailsWithAMessageOrWritesTheSame) {
   const HostLibrary library(HostLibrary::DefaultPath());
   ASSERT_TRUE(library.Ready()) << library.Error();
 
-  ASSERT_EQ(PumpFrames(library.Functions(), options, &error), PumpEnd::DONE) << error;
+  {
+    SettingsLock lock;
+    ASSERT_EQ(PumpFrames(library.Functions(), options, &lock, &error), PumpEnd::DONE) << error;
+  }
   const std::string want_video = FileBytes(options.video_output);
   const std::string want_audio = FileBytes(options.wav_output);
   ASSERT_FALSE(want_video.empty());
@@ -59,10 +63,11 @@ TEST(ZfpipeAllocationFailure, EveryRunFailsWithAMessageOrWritesTheSame) {
     PumpEnd end = PumpEnd::FAILED;
     bool raised = false;
     bool failed = false;
+    SettingsLock lock;
     {
       FailingAllocation failing(n);
       try {
-        end = PumpFrames(library.Functions(), options, &error);
+        end = PumpFrames(library.Functions(), options, &lock, &error);
       } catch (const std::bad_alloc&) {
         raised = true;
       }
