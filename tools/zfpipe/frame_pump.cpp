@@ -49,6 +49,19 @@ bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string*
   return true;
 }
 
+// Ends the environment, and the slot once connected, however the run ends
+// (an allocation of zfpipe's own may fail anywhere).
+struct Connection {
+  Connection(const HostFunctions& host, void* env) : host(host), env(env) {}
+  ~Connection() { host.disconnect(env, slot); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const HostFunctions& host;
+  void* env;
+  int32_t slot = -1;
+};
+
 // Connected state of one run: the slot, the outputs and the audio buffer.
 class Pump {
  public:
@@ -58,8 +71,6 @@ class Pump {
     if (!options.video_output.empty()) video = std::make_unique<OutputStream>(options.video_output);
     if (!options.wav_output.empty() && HasAudio(info)) wav = std::make_unique<OutputStream>(options.wav_output);
   }
-
-  ~Pump() { host.disconnect(env, slot); }
 
   PumpEnd Run(bool quiet, std::string* error) {
     if (!Opened(video.get(), error) || !Opened(wav.get(), error)) return PumpEnd::FAILED;
@@ -195,18 +206,16 @@ PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, Settin
     *error = "cannot create the environment: " + LastError(host);
     return PumpEnd::FAILED;
   }
+  Connection connection(host, env);
   ConnectInfo info = {};
   const int32_t slot = host.connect(env, 0, &info);
   settings_lock->Release();
   if (slot < 0) {
-    *error = "cannot connect: " + LastError(host);
-    host.disconnect(env, slot);  // ends the environment; the text was read first
+    *error = "cannot connect: " + LastError(host);  // read before the environment ends
     return PumpEnd::FAILED;
   }
-  if (!CheckClip(info, options, error)) {
-    host.disconnect(env, slot);
-    return PumpEnd::FAILED;
-  }
+  connection.slot = slot;
+  if (!CheckClip(info, options, error)) return PumpEnd::FAILED;
   if (!options.wav_output.empty() && !HasAudio(info)) {
     std::fprintf(stderr, "zfpipe: the clip has no audio; no WAV was written\n");
   }
