@@ -116,6 +116,7 @@ class Session {
       return;
     }
     Require(slot >= 0 && slot < SLOTS && !slots.count(slot), "aac_connect gave a slot not free");
+    Require(!with_info || (info.frame_count >= 0 && info.sample_count >= 0), "a connect with a negative length");
     slots[slot] = with_info ? info : ConnectInfo{};
   }
 
