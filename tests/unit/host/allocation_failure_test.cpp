@@ -13,7 +13,6 @@
 #include "agents/agent_settings.h"
 #include "failing_allocation.h"
 #include "host/host_api.h"
-#include "platform/settings_store.h"
 
 namespace zf::test {
 namespace {
@@ -54,10 +53,10 @@ class AllocationFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings.SetPath("pattern:ramp,size=64x48,rate=48000");
-    for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) Write(name, "0");
-    Write("start", "1.5");
-    Write("end", "4");
-    Write("fps", "2");
+    for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) settings.Set(name, "0");
+    settings.Set("start", "1.5");
+    settings.Set("end", "4");
+    settings.Set("fps", "2");
     env = aac_initial();
     ASSERT_EQ(aac_connect(env, 0, &want_info), 0);
     want = ServeAll(0);
@@ -67,10 +66,6 @@ class AllocationFailureTest : public ::testing::Test {
 
   void TearDown() override {
     if (env) aac_disconnect(env, slot);
-  }
-
-  static void Write(const char* name, const char* value) {
-    ASSERT_TRUE(WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), value));
   }
 
   void Connect() {

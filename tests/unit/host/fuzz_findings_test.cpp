@@ -9,14 +9,9 @@
 #include "agents/agent_fixture.h"
 #include "agents/agent_settings.h"
 #include "host/host_api.h"
-#include "platform/settings_store.h"
 
 namespace zf::test {
 namespace {
-
-void WriteParameter(const char* name, const char* value) {
-  ASSERT_TRUE(WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), value));
-}
 
 struct FarAudioCase {
   const char* name;
@@ -36,10 +31,10 @@ TEST_P(FarAudioTest, IsAnsweredAtOnce) {
   const FarAudioCase& c = GetParam();
   AgentSettings settings;
   settings.SetPath(c.path);
-  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) WriteParameter(name, "0");
-  WriteParameter("start", "0");
-  WriteParameter("end", "80000");
-  WriteParameter("fps", "2");
+  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) settings.Set(name, "0");
+  settings.Set("start", "0");
+  settings.Set("end", "80000");
+  settings.Set("fps", "2");
   void* env = aac_initial();
   ConnectInfo info{};
   const int32_t slot = aac_connect(env, 0, &info);
