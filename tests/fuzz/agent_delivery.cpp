@@ -40,11 +40,11 @@ void DeliverOne(int width, int height) {
 
 }  // namespace
 
-void PlayAgent(int fps, double seek_seconds) {
+void PlayAgent(int fps, double seek_seconds, int title, int title_set) {
   int width = 720;
   int height = 480;
   int audio_rate = 48000;
-  if (v_vorbisfile_run_func(0, 0, 0, 0, &width, &height, fps, &audio_rate) != 0) {
+  if (v_vorbisfile_run_func(title, title_set, 0, 0, &width, &height, fps, &audio_rate) != 0) {
     Require(width >= 2 && height >= 2 && width % 2 == 0 && height % 2 == 0, "an opened picture size that is not even");
     Require(audio_rate >= 0, "a negative audio rate");
     if (static_cast<int64_t>(width) * height <= MOST_DELIVERED_PIXELS) {

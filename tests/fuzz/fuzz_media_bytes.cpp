@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const double seek = in.ConsumeFloatingPointInRange(-1.0, 10.0);
   const std::string bytes = in.ConsumeRemainingBytesAsString();
   std::ofstream(zf::fuzz::SettingsFolder() + "/media", std::ios::binary | std::ios::trunc) << bytes;
-  zf::fuzz::PlayAgent(fps, seek);
+  zf::fuzz::PlayAgent(fps, seek, 0, 0);
   return 0;
 }

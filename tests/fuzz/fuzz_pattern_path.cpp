@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fps = in.ConsumeIntegralInRange(0, 4);
   const double seek = in.ConsumeFloatingPoint<double>();
   zf::fuzz::WriteParam("path", "pattern:" + in.ConsumeRemainingBytesAsString());
-  zf::fuzz::PlayAgent(fps, seek);
+  zf::fuzz::PlayAgent(fps, seek, 0, 0);
   return 0;
 }
