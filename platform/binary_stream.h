@@ -10,9 +10,9 @@ namespace zf {
 // unchanged (Windows translates line ends in text mode; POSIX never does).
 void UseBinaryMode(std::FILE* stream);
 
-// Right after a failed write: true when it failed because the reading end
-// had gone (a closed pipe), as the system reported it.
-bool WriteFoundReaderGone();
+// Right after a failed write to `stream`: true when it failed because the
+// reading end had gone (a closed pipe).
+bool WriteFoundReaderGone(std::FILE* stream);
 
 // Cuts the file under `stream` (flushed) to its first `bytes` bytes. False
 // when it cannot be cut: a pipe or device, or a failure of the system.

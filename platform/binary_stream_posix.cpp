@@ -9,7 +9,7 @@ namespace zf {
 
 void UseBinaryMode(std::FILE*) {}
 
-bool WriteFoundReaderGone() { return errno == EPIPE; }
+bool WriteFoundReaderGone(std::FILE*) { return errno == EPIPE; }
 
 bool TruncateStream(std::FILE* stream, int64_t bytes) {
   const int fd = fileno(stream);

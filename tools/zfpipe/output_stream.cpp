@@ -37,7 +37,7 @@ void OutputStream::Fail(const char* what) {
 
 void OutputStream::Send(const void* data, size_t bytes) {
   if (!Good() || std::fwrite(data, 1, bytes, file) == bytes) return;
-  if (WriteFoundReaderGone()) {
+  if (WriteFoundReaderGone(file)) {
     error = "output closed: " + name;
   } else {
     Fail("cannot write");
