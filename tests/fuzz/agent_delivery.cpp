@@ -29,7 +29,7 @@ void DeliverOne(int width, int height) {
   int count = -1;
   if (v_vorbisfile_transform_func(planes, &got_width, &got_height, &audio, &count) == 0) return;
   Require(got_width == width && got_height == height, "a delivery of another size than opened");
-  Require(planes[0] && planes[1] && planes[2], "a delivery without its planes");
+  Require(width == 0 || (planes[0] && planes[1] && planes[2]), "a delivery without its planes");
   Require(count >= 0 && (count == 0 || audio), "a delivery with a bad audio count");
   const size_t luma = static_cast<size_t>(width) * height;
   Touch(planes[0], luma);
@@ -45,7 +45,10 @@ void PlayAgent(int fps, double seek_seconds, int title, int title_set) {
   int height = 480;
   int audio_rate = 48000;
   if (v_vorbisfile_run_func(title, title_set, 0, 0, &width, &height, fps, &audio_rate) != 0) {
-    Require(width >= 2 && height >= 2 && width % 2 == 0 && height % 2 == 0, "an opened picture size that is not even");
+    // Sound without pictures opens as 0 x 0.
+    const bool no_pictures = width == 0 && height == 0 && audio_rate > 0;
+    Require(no_pictures || (width >= 2 && height >= 2 && width % 2 == 0 && height % 2 == 0),
+            "an opened picture size that is not even");
     Require(audio_rate >= 0, "a negative audio rate");
     if (static_cast<int64_t>(width) * height <= MOST_DELIVERED_PIXELS) {
       v_vorbisfile_skip_func(0.0);
