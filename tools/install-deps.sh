@@ -16,6 +16,7 @@ PACKAGES=(
   libyuv-dev
   locales-all
   libdvdread-dev dvdauthor genisoimage
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
