@@ -16,7 +16,13 @@ void Copy8(uint8_t* d, const uint8_t* s) { Store8(d, Load8(s)); }
 
 struct IsseOps {
   static void Stream8(uint8_t* d, const uint8_t* s) {
+    // The builtin's operand types differ between the compilers (clang builds
+    // the fuzz targets).
+#if defined(__clang__)
+    __builtin_ia32_movntq(reinterpret_cast<__m64*>(d), Load8(s));
+#else
     __builtin_ia32_movntq(reinterpret_cast<unsigned long long*>(d), (unsigned long long)Load8(s));
+#endif
   }
   static void CopyBlock(uint8_t* d, const uint8_t* s) {
 #pragma GCC unroll 8

@@ -16,6 +16,7 @@ PACKAGES=(
   libyuv-dev
   locales-all
   libdvdread-dev dvdauthor genisoimage libz-mingw-w64-dev nasm dpkg-dev make xz-utils bzip2
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -2,8 +2,8 @@
 # Installs what is needed, builds every preset and runs every test:
 # natively, under AddressSanitizer + UndefinedBehaviorSanitizer, as 32-bit
 # Linux programs, and as 32-bit Windows programs under wine; then the unit
-# tests on emulated processors without AVX2 or without SSE. Exits non-zero
-# on any failure.
+# tests on emulated processors without AVX2 or without SSE, and each fuzz
+# target for a minute. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
 jobs=$(nproc)
-for preset in native native-asan native32 win32; do
+for preset in native native-asan native32 win32 fuzz; do
   echo "=== $preset: configure and build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -40,3 +40,7 @@ for cpu in pentium2 pentium3 athlon; do
   echo "--- $cpu" >&2
   qemu-i386 -cpu "$cpu" build/native32/bin/zf_unit_tests --gtest_brief=1
 done
+
+# Each fuzz target runs for a minute, as many at once as there are cores.
+echo "=== fuzz: every target" >&2
+ctest --preset fuzz -j "$jobs"

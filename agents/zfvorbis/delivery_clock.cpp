@@ -47,6 +47,7 @@ void DeliveryClock::Seek(double seconds) {
   if (!origin_set) {
     origin_set = true;
     first_picture = ticks / ticks_per_picture;
+    origin_ticks = ticks;
     origin_sample = SampleNearest(ticks, audio_rate);
     delivery = 0;
     next_sample = origin_sample;
@@ -58,7 +59,7 @@ void DeliveryClock::Seek(double seconds) {
 
 DeliveryPlan DeliveryClock::Next() const {
   DeliveryPlan plan;
-  plan.picture = first_picture + delivery;
+  plan.picture = {first_picture + delivery, origin_ticks, delivery};
   plan.first_sample = next_sample;
   // Rounding the start to the nearest sample can put it past the end of its
   // picture's run by one; the run is then empty, never negative.

@@ -19,9 +19,20 @@
 
 namespace zf {
 
-// What one delivery carries: a picture index and sample frames [first, end).
+// The picture one delivery carries. `index` is k0 + j, counting pictures of
+// the output rate from the start of the stream. The delivery lies
+// `after_seek` (j) pictures of the output rate after the instant
+// `seek_ticks` (T0) where the first seek put the stream: a stream whose
+// pictures are placed in time shows the one on screen then.
+struct PictureRequest {
+  int64_t index = 0;
+  int64_t seek_ticks = 0;
+  int64_t after_seek = 0;
+};
+
+// What one delivery carries: a picture and sample frames [first, end).
 struct DeliveryPlan {
-  int64_t picture = 0;
+  PictureRequest picture;
   int64_t first_sample = 0;
   int64_t end_sample = 0;
 };
@@ -57,6 +68,7 @@ class DeliveryClock {
   int32_t audio_rate;
   bool origin_set = false;
   int64_t first_picture = 0;  // k0
+  int64_t origin_ticks = 0;   // T0
   int64_t origin_sample = 0;  // a0
   int64_t delivery = 0;       // j
   int64_t next_sample = 0;    // where the next delivery's audio begins

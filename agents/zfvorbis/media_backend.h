@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "agents/zfvorbis/delivery_clock.h"
+
 namespace zf {
 
 // The values the agent's open call receives: the stream selectors, and the
@@ -55,11 +57,12 @@ class MediaBackend {
   // The stream's format; fixed for the backend's life.
   virtual StreamFormat Format() const = 0;
 
-  // Writes picture `index` (0 = the first picture of the stream) into
+  // Writes the picture `picture` asks for (its index, 0 = the first
+  // picture of the stream, or the one on screen at its instant) into
   // `planes`. False when the stream has no such picture (its end, or a
   // failure the backend has said through DebugOutput); the agent then
   // reports that nothing more can be delivered.
-  virtual bool ReadPicture(int64_t index, const PicturePlanes& planes) = 0;
+  virtual bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) = 0;
 
   // Writes `frames` stereo sample frames, left and right interleaved,
   // beginning with sample frame `first` (0 = the first of the stream), into

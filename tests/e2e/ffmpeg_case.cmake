@@ -43,7 +43,8 @@ pipe_path(film_for_pipe "${film}")
 pipe_path(wav_for_pipe "${WORK}/out.wav")
 pipe_path(y4m_for_pipe "${WORK}/out.y4m")
 
-run("making the file" ${FFMPEG} -nostdin -v error -y ${MAKE} ${film})
+# One encoder thread: the file is then the same on every machine.
+run("making the file" ${FFMPEG} -nostdin -v error -y ${MAKE} -threads 1 ${film})
 set(decode ${FFMPEG} -nostdin -v error -y)
 set(pipe ${EMULATOR} ${ZFPIPE} --path ${film_for_pipe} ${PIPE_ARGS} --quiet)
 if(STDOUT)

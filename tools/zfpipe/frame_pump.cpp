@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/stop_request.h"
 #include "tools/zfpipe/audio_schedule.h"
 #include "tools/zfpipe/output_stream.h"
 #include "tools/zfpipe/progress_line.h"
@@ -48,6 +49,19 @@ bool CheckClip(const ConnectInfo& info, const PipeOptions& options, std::string*
   return true;
 }
 
+// Ends the environment, and the slot once connected, however the run ends
+// (an allocation of zfpipe's own may fail anywhere).
+struct Connection {
+  Connection(const HostFunctions& host, void* env) : host(host), env(env) {}
+  ~Connection() { host.disconnect(env, slot); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const HostFunctions& host;
+  void* env;
+  int32_t slot = -1;
+};
+
 // Connected state of one run: the slot, the outputs and the audio buffer.
 class Pump {
  public:
@@ -58,32 +72,43 @@ class Pump {
     if (!options.wav_output.empty() && HasAudio(info)) wav = std::make_unique<OutputStream>(options.wav_output);
   }
 
-  ~Pump() { host.disconnect(env, slot); }
-
-  bool Run(bool quiet, std::string* error) {
-    if (!Opened(video.get(), error) || !Opened(wav.get(), error)) return false;
+  PumpEnd Run(bool quiet, std::string* error) {
+    if (!Opened(video.get(), error) || !Opened(wav.get(), error)) return PumpEnd::FAILED;
     if (wav && !schedule.Valid()) {
       *error = "the clip's frame rate " + std::to_string(info.rate_num) + ":" + std::to_string(info.rate_den) +
                " cannot carry its audio";
-      return false;
+      return PumpEnd::FAILED;
     }
     if (video) WriteY4mHeader(video.get(), info.width, info.height, info.rate_num, info.rate_den);
     if (wav) {
-      const std::string header = WavHeader(info.channels, info.audio_rate, info.sample_count);
-      wav->Write(header.data(), header.size());
+      wav_header = WavHeader(info.channels, info.audio_rate, info.sample_count, info.sample_count);
+      wav->Write(wav_header.data(), wav_header.size());
       samples.resize(static_cast<size_t>(std::min(schedule.MostPerFrame(), MOST_SAMPLES_PER_CALL)) * info.channels);
     }
     ProgressLine progress(!quiet, info.frame_count);
-    for (int32_t n = 0; n < info.frame_count; ++n) {
-      if (!PullFrame(n, error)) return false;
-      if (wav && !PullAudio(schedule.FirstSample(n), schedule.FirstSample(n + 1), error)) return false;
-      progress.Update(n + 1);
+    int32_t done = 0;
+    bool whole = Committed(error);
+    for (; whole && done < info.frame_count && !StopRequested(); ++done) {
+      whole = PullFrame(done, error) &&
+              (!wav || PullAudio(schedule.FirstSample(done), schedule.FirstSample(done + 1), error)) &&
+              Committed(error);
+      if (!whole) break;
+      progress.Update(done + 1);
     }
     // The audio after the start of the last frame's successor: the rest of
     // the span.
-    if (wav && !PullAudio(schedule.FirstSample(info.frame_count), info.sample_count, error)) return false;
-    progress.Finish(info.frame_count);
-    return Closed(video.get(), error) && Closed(wav.get(), error);
+    const bool all_frames = whole && done == info.frame_count;
+    if (all_frames && wav) {
+      whole = PullAudio(schedule.FirstSample(info.frame_count), info.sample_count, error) && Committed(error);
+    }
+    progress.Finish(done);
+    if (all_frames && whole) {
+      return Closed(video.get(), error) && Closed(wav.get(), error) ? PumpEnd::DONE : PumpEnd::FAILED;
+    }
+    EndEarly();
+    if (whole) *error = "stopped";
+    *error += "; " + std::to_string(done) + " of " + std::to_string(info.frame_count) + " frames written";
+    return whole ? PumpEnd::STOPPED : PumpEnd::FAILED;
   }
 
  private:
@@ -97,6 +122,35 @@ class Pump {
     if (!out || out->Close()) return true;
     *error = out->Error();
     return false;
+  }
+
+  // Both outputs end a unit here: a frame and its audio are whole.
+  bool Committed(std::string* error) {
+    for (OutputStream* out : {video.get(), wav.get()}) {
+      if (out && !out->Commit()) {
+        *error = out->Error();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Ends both outputs after what they hold whole; the WAV header then gives
+  // the sample frames written.
+  void EndEarly() {
+    if (video) {
+      video->CutToCommitted();
+      video->Close();
+    }
+    if (!wav) return;
+    wav->CutToCommitted();
+    const int64_t header_bytes = static_cast<int64_t>(wav_header.size());
+    if (wav->Committed() >= header_bytes) {
+      const int64_t block = int64_t{info.channels} * static_cast<int64_t>(sizeof(int16_t));
+      wav->RewriteStart(WavHeader(info.channels, info.audio_rate, (wav->Committed() - header_bytes) / block,
+                                  info.sample_count));
+    }
+    wav->Close();
   }
 
   bool PullFrame(int32_t n, std::string* error) {
@@ -140,29 +194,28 @@ class Pump {
   std::unique_ptr<OutputStream> video;
   std::unique_ptr<OutputStream> wav;
   std::vector<int16_t> samples;
+  std::string wav_header;
 };
 
 }  // namespace
 
-bool PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
-                std::string* error) {
+PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
+                   std::string* error) {
   void* env = host.initial();
   if (!env) {
     *error = "cannot create the environment: " + LastError(host);
-    return false;
+    return PumpEnd::FAILED;
   }
+  Connection connection(host, env);
   ConnectInfo info = {};
   const int32_t slot = host.connect(env, 0, &info);
   settings_lock->Release();
   if (slot < 0) {
-    *error = "cannot connect: " + LastError(host);
-    host.disconnect(env, slot);  // ends the environment; the text was read first
-    return false;
+    *error = "cannot connect: " + LastError(host);  // read before the environment ends
+    return PumpEnd::FAILED;
   }
-  if (!CheckClip(info, options, error)) {
-    host.disconnect(env, slot);
-    return false;
-  }
+  connection.slot = slot;
+  if (!CheckClip(info, options, error)) return PumpEnd::FAILED;
   if (!options.wav_output.empty() && !HasAudio(info)) {
     std::fprintf(stderr, "zfpipe: the clip has no audio; no WAV was written\n");
   }

@@ -9,14 +9,27 @@
 
 namespace zf {
 
+// How a run ended.
+enum class PumpEnd {
+  DONE,     // every frame and its audio written
+  FAILED,   // a call, an output or a write failed
+  STOPPED,  // a stop was asked for (StopRequested)
+};
+
 // Connects through `host` (the parameters already written), lets go of
 // `settings_lock` once the connect has returned, pulls every frame and,
 // after each, the audio that belongs to it, writes them to the outputs of
 // `options`, and disconnects. Frames are asked for only when video is
 // written. A clip without audio is written without its WAV (said on
-// stderr) when video is written too. False, with the reason in `error` (the
-// library's last-error text where a call failed).
-bool PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock, std::string* error);
+// stderr) when video is written too. A run that does not get through ends
+// its outputs after the last frame written whole: a y4m file holds whole
+// frames, and a WAV file's header gives the sample frames it holds, where
+// the files allow it (a pipe keeps what it was sent). Frames are checked
+// for a stop request between them. FAILED or STOPPED come with the reason
+// in `error` (the library's last-error text where a call failed) and, once
+// the output has begun, how many frames were written.
+PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
+                   std::string* error);
 
 }  // namespace zf
 

@@ -3,9 +3,12 @@
 // it pulls as YUV4MPEG2 video and WAV audio.
 
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "platform/file_kind.h"
 #include "platform/settings_store.h"
+#include "platform/stop_request.h"
 #include "tools/zfpipe/conversion_settings.h"
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
@@ -16,15 +19,14 @@ namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_STOPPED = 130;  // as a shell reports a run ended by Ctrl+C
 
 int Fail(const std::string& reason, int status) {
   std::fprintf(stderr, "zfpipe: %s\n", reason.c_str());
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   zf::PipeOptions options;
   std::string error;
   if (!zf::ParsePipeOptions(argc, argv, &options, &error)) {
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(zf::PIPE_USAGE, stdout);
     return 0;
+  }
+  // The agent would wait on a FIFO for a writer, and cannot seek a device.
+  if (zf::IsStreamOrDevice(options.path)) {
+    return Fail("--path " + options.path + " is a FIFO or a device, not a file", EXIT_USAGE);
   }
   if (options.list) {
     return zf::PrintListing(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library,
@@ -47,6 +53,25 @@ int main(int argc, char** argv) {
   if (!zf::WriteConversionSettings(options, &error)) return Fail(error, EXIT_FAILED);
   const zf::HostLibrary library(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library);
   if (!library.Ready()) return Fail(library.Error(), EXIT_FAILED);
-  if (!zf::PumpFrames(library.Functions(), options, &settings_lock, &error)) return Fail(error, EXIT_FAILED);
-  return 0;
+  zf::WatchStopRequests();
+  switch (zf::PumpFrames(library.Functions(), options, &settings_lock, &error)) {
+    case zf::PumpEnd::DONE:
+      return 0;
+    case zf::PumpEnd::STOPPED:
+      return Fail(error, EXIT_STOPPED);
+    case zf::PumpEnd::FAILED:
+      break;
+  }
+  return Fail(error, EXIT_FAILED);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("zfpipe: out of memory\n", stderr);
+    return EXIT_FAILED;
+  }
 }

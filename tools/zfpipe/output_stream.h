@@ -2,13 +2,19 @@
 #define ZF_TOOLS_ZFPIPE_OUTPUT_STREAM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zf {
 
-// A file, or standard output for "-", written in binary. The first failure
-// is kept: later writes do nothing, and Close() reports it.
+// A file, or standard output for "-", written in binary, in whole units (a
+// header, a frame, a run of samples) marked by Commit(). Writes are
+// gathered in a buffer of its own, so that after a failure nothing of the
+// failed unit is left to reach the file later. The first failure
+// is kept: later writes do nothing, and Close() reports it. A reader that
+// has gone away is reported as "output closed".
 class OutputStream {
  public:
   // Opens (creates or truncates) `path`; check Good().
@@ -22,16 +28,38 @@ class OutputStream {
 
   void Write(const void* data, size_t bytes);
 
+  // What was written so far ends a unit: it is pushed out to the file, so
+  // that a later failure can cut the file back to here. False when it
+  // cannot be written.
+  bool Commit();
+
+  // Bytes written up to the last successful Commit().
+  int64_t Committed() const { return committed; }
+
+  // After a failed write: cuts the file back to the last Commit(), where
+  // the file can be cut (not a pipe or a device). Does nothing otherwise.
+  void CutToCommitted();
+
+  // Writes `bytes` over the start of the file, where it can seek (a file,
+  // or standard output redirected to one); a pipe keeps what it was sent.
+  // False when it was not written.
+  bool RewriteStart(const std::string& bytes);
+
   // Flushes and closes; false, with the reason in Error(), when any write
   // or the close failed.
   bool Close();
 
  private:
   void Fail(const char* what);
+  void Send(const void* data, size_t bytes);
+  void Flush();
 
   std::string name;
   std::FILE* file = nullptr;
   bool standard_output = false;
+  int64_t written = 0;
+  int64_t committed = 0;
+  std::vector<char> pending;
   std::string error;
 };
 

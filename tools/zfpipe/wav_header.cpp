@@ -9,15 +9,17 @@ void Put(std::string* out, uint64_t value, int bytes) {
 
 constexpr uint64_t SIZE_FIELD_MAX = 0xFFFFFFFF;
 
+// RIFF counts everything after its own size field: "WAVE", the format
+// chunk of 8 + 16 bytes and the data chunk's 8 bytes and data.
+uint64_t RiffBytes(uint64_t data_bytes) { return 4 + 24 + 8 + data_bytes; }
+
 }  // namespace
 
-std::string WavHeader(int32_t channels, int32_t rate, int64_t frames) {
+std::string WavHeader(int32_t channels, int32_t rate, int64_t frames, int64_t planned_frames) {
   const uint32_t block = static_cast<uint32_t>(channels) * 2;
   const uint64_t data_bytes = static_cast<uint64_t>(frames) * block;
-  // RIFF counts everything after its own size field: "WAVE", the format
-  // chunk of 8 + 16 bytes and the data chunk's 8 bytes and data.
-  const uint64_t riff_bytes = 4 + 24 + 8 + data_bytes;
-  const bool large = riff_bytes > SIZE_FIELD_MAX;
+  const uint64_t riff_bytes = RiffBytes(data_bytes);
+  const bool large = RiffBytes(static_cast<uint64_t>(planned_frames) * block) > SIZE_FIELD_MAX;
   std::string header;
   header += large ? "RF64" : "RIFF";
   Put(&header, large ? SIZE_FIELD_MAX : riff_bytes, 4);

@@ -1,6 +1,8 @@
 #include "agents/zfvorbis/ffmpeg/audio.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "platform/debug_output.h"
@@ -21,15 +23,19 @@ AudioReader::~AudioReader() { av_channel_layout_uninit(&input_layout); }
 std::unique_ptr<AudioReader> AudioReader::Open(const MediaSource& source, int n, int rate, int64_t origin,
                                                AVRational origin_base, std::string* why) {
   std::unique_ptr<AudioReader> reader(new AudioReader(rate, origin, origin_base));
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_AUDIO, n, why);
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_AUDIO, n, 0, why);
   if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   reader->frame.reset(av_frame_alloc());
-  if (!reader->frame) {
+  reader->lookahead.reset(av_frame_alloc());
+  if (!reader->frame || !reader->lookahead) {
     *why = "out of memory";
     return nullptr;
   }
   reader->StartAtBeginning();
+  // The first frame fixes the line the later ones follow, which a seek
+  // finds again.
+  reader->Fill(0, 1);
   return reader;
 }
 
@@ -93,23 +99,71 @@ void AudioReader::DrainResampler() {
   swr_init(resampler.get());
 }
 
+bool AudioReader::DecodeFrame(AVFrame* into) {
+  if (!peeked) return decoder->Next(into);
+  peeked = false;
+  av_frame_unref(into);
+  av_frame_move_ref(into, lookahead.get());
+  return true;
+}
+
+const AVFrame* AudioReader::PeekFrame() {
+  if (!peeked) peeked = decoder->Next(lookahead.get());
+  return peeked ? lookahead.get() : nullptr;
+}
+
+std::optional<int64_t> AudioReader::NextPosition() {
+  const AVFrame* next = PeekFrame();
+  if (!next || next->nb_samples <= 0 || next->best_effort_timestamp == AV_NOPTS_VALUE ||
+      next->sample_rate != input_rate) {
+    return std::nullopt;
+  }
+  return SamplesBetween(origin, origin_base, next->best_effort_timestamp, decoder->TimeBase(), input_rate);
+}
+
+bool AudioReader::Near(int64_t a, int64_t b) const { return std::abs(a - b) <= std::max(1, input_rate / 1000); }
+
+int64_t AudioReader::OnTheLine(int64_t position, int samples) const {
+  if (samples != line_step || input_rate != line_rate) return position;
+  const int64_t placed = NearestOnGrid(position, line_end, samples);
+  return Near(placed, position) ? placed : position;
+}
+
 bool AudioReader::TakeFrame() {
   AVFrame* input = frame.get();
-  if (!decoder->Next(input)) return false;
+  if (!DecodeFrame(input)) return false;
   if (input->nb_samples <= 0) return true;
   const int64_t stamp = input->best_effort_timestamp;
   if (placement == Placement::kAnchor && stamp == AV_NOPTS_VALUE) return true;
   if (!FitResampler(input)) return false;
+  if (origin == AV_NOPTS_VALUE && stamp != AV_NOPTS_VALUE) {
+    origin = stamp;
+    origin_base = decoder->TimeBase();
+  }
   const int64_t position =
       stamp == AV_NOPTS_VALUE ? input_next : SamplesBetween(origin, origin_base, stamp, decoder->TimeBase(), input_rate);
   skip = 0;
   if (placement == Placement::kAnchor) {
-    input_next = position;
-    queue.Restart(OutputPosition(position));
+    // A demuxer can give a frame the time stamp of the one after it: only a
+    // frame whose successor follows on from it fixes the position.
+    const std::optional<int64_t> next = NextPosition();
+    if (next && !Near(*next, position + input->nb_samples)) return true;
+    input_next = OnTheLine(position, input->nb_samples);
+    queue.Restart(OutputPosition(input_next));
   } else {
     const int64_t off = position - input_next;
-    const int64_t tolerance = std::max(1, input_rate / 1000);
-    if (placement == Placement::kExact || off > tolerance || off < -tolerance) {
+    const bool jump = !Near(position, input_next);
+    // A frame off the line whose successor is back on it carries a wrong
+    // time stamp (a demuxer's, taken from the next frame): it follows on.
+    std::optional<int64_t> next;
+    if (jump && placement == Placement::kFollow) next = NextPosition();
+    const bool misstamped = next && Near(*next, input_next + input->nb_samples);
+    if (placement == Placement::kExact) {
+      line_end = position + input->nb_samples;
+      line_step = input->nb_samples;
+      line_rate = input_rate;
+    }
+    if (placement == Placement::kExact || (jump && !misstamped)) {
       if (off > 0) {
         DrainResampler();
         silence_due = std::max<int64_t>(0, OutputPosition(position) - queue.End());
@@ -163,6 +217,7 @@ void AudioReader::Fill(int64_t keep_from, int64_t end) {
 
 void AudioReader::SeekTo(int64_t first) {
   frame_waiting = false;
+  peeked = false;
   silence_due = 0;
   ended = false;
   if (resampler) swr_init(resampler.get());
@@ -179,6 +234,7 @@ void AudioReader::SeekTo(int64_t first) {
       }
       return;
     }
+    peeked = false;
     if (!decoder->SeekBefore(start)) continue;
     placement = Placement::kAnchor;
     bool more = true;
@@ -188,8 +244,19 @@ void AudioReader::SeekTo(int64_t first) {
   }
 }
 
-void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+void AudioReader::MoveTo(int64_t first) {
   if (first < queue.Start() || first > queue.End() + SEEK_AHEAD_SECONDS * rate) SeekTo(first);
+}
+
+bool AudioReader::SoundAt(int64_t sample) {
+  MoveTo(sample);
+  // What is queued stays: the delivery's own read follows.
+  Fill(queue.Start(), sample + 1);
+  return queue.End() > sample;
+}
+
+void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+  MoveTo(first);
   Fill(first, first + frames);
   queue.CopyOut(first, frames, samples);
   queue.DropBefore(first + frames);

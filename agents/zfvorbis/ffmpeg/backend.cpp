@@ -2,6 +2,7 @@
 
 #include "agents/zfvorbis/dvd/backend.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
+#include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
 
@@ -15,24 +16,40 @@ constexpr int MOST_AUDIO_RATE = 1000000;
 std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, const OpenRequest& request,
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
+  backend->picture_rate = PictureRate(request.fps);
   backend->video = VideoReader::Open(source, request.fps, why);
-  if (!backend->video) return nullptr;
-  const VideoReader& video = *backend->video;
-  backend->format.width = video.Width();
-  backend->format.height = video.Height();
-  backend->writer = std::make_unique<PictureWriter>(video.Width(), video.Height());
+  // A file without pictures is served as its sound alone, at 0 x 0.
+  std::unique_ptr<MediaInput> sound_only;
+  if (!backend->video) {
+    std::string ignored;
+    sound_only = MediaInput::Open(source, &ignored);
+    if (!sound_only || sound_only->CountStreams(AVMEDIA_TYPE_VIDEO) > 0 ||
+        sound_only->CountStreams(AVMEDIA_TYPE_AUDIO) == 0) {
+      return nullptr;
+    }
+  }
+  const VideoReader* video = backend->video.get();
+  if (video) {
+    backend->format.width = video->Width();
+    backend->format.height = video->Height();
+    backend->writer = std::make_unique<PictureWriter>(video->Width(), video->Height());
+  }
 
   if (request.subtitle < 0) {
     *why = "there is no subtitle stream " + std::to_string(request.subtitle) + " (0 is none, the first is 1)";
     return nullptr;
   }
   if (request.subtitle > 0) {
-    backend->subtitles = SubtitleBurner::Open(source, request.subtitle, video.Width(), video.Height(), video.Origin(),
-                                              video.TimeBase(), why);
+    if (!video) {
+      *why = "it has no pictures to show subtitles in";
+      return nullptr;
+    }
+    backend->subtitles = SubtitleBurner::Open(source, request.subtitle, video->Width(), video->Height(),
+                                              video->Origin(), video->TimeBase(), why);
     if (!backend->subtitles) return nullptr;
   }
 
-  const int audio_streams = video.Input().CountStreams(AVMEDIA_TYPE_AUDIO);
+  const int audio_streams = (video ? video->Input() : *sound_only).CountStreams(AVMEDIA_TYPE_AUDIO);
   if (request.audio < 0 || (request.audio >= audio_streams && request.audio > 0)) {
     *why = "there is no audio stream " + std::to_string(request.audio) + " (it has " +
            std::to_string(audio_streams) + ", counted from 0)";
@@ -43,17 +60,30 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
            std::to_string(MOST_AUDIO_RATE);
     return nullptr;
   }
+  if (!video && request.audio_rate == 0) {
+    *why = "it has no pictures, and no sound is asked for";
+    return nullptr;
+  }
   if (audio_streams > 0 && request.audio_rate > 0) {
-    backend->audio =
-        AudioReader::Open(source, request.audio, request.audio_rate, video.Origin(), video.TimeBase(), why);
+    // Without pictures, the sound's own first time stamp is the start.
+    backend->audio = AudioReader::Open(source, request.audio, request.audio_rate,
+                                       video ? video->Origin() : AV_NOPTS_VALUE,
+                                       video ? video->TimeBase() : AVRational{1, 1}, why);
     if (!backend->audio) return nullptr;
     backend->format.audio_rate = request.audio_rate;
   }
   return backend;
 }
 
-bool FfmpegBackend::ReadPicture(int64_t index, const PicturePlanes& planes) {
-  const AVFrame* picture = video->PictureAt(index);
+bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlanes& planes) {
+  const auto sound_at_request = [&] {
+    return audio && audio->SoundAt(SampleAt(request.seek_ticks, request.after_seek, picture_rate, format.audio_rate));
+  };
+  if (!video) return sound_at_request();
+  const AVFrame* picture = video->PictureAt(request.seek_ticks, request.after_seek);
+  // Sound that outlasts the pictures is delivered with the last picture,
+  // as a player goes on showing it.
+  if (!picture && sound_at_request()) picture = video->LastPicture();
   if (!picture || !writer->Write(picture, planes)) return false;
   if (subtitles) subtitles->Burn(video->PictureTime(), planes);
   return true;

@@ -17,7 +17,8 @@ namespace zf {
 // A media file decoded by the FFmpeg libraries: the pictures of its first
 // video stream and the sound of the audio stream the open call selects
 // (`audio` counts the file's audio streams from 0; a file without any has
-// no sound), at the output rate. `subtitle` k from 1 burns the k-th
+// no sound), at the output rate. A file without pictures is its sound
+// alone, at 0 x 0, delivered while it lasts. `subtitle` k from 1 burns the k-th
 // subtitle stream into the pictures; 0 burns none. Title and title set play
 // no part for a plain file.
 class FfmpegBackend : public MediaBackend {
@@ -26,7 +27,7 @@ class FfmpegBackend : public MediaBackend {
   static std::unique_ptr<FfmpegBackend> Open(const MediaSource& source, const OpenRequest& request, std::string* why);
 
   StreamFormat Format() const override { return format; }
-  bool ReadPicture(int64_t index, const PicturePlanes& planes) override;
+  bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) override;
   void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
 
  private:
@@ -37,6 +38,7 @@ class FfmpegBackend : public MediaBackend {
   std::unique_ptr<PictureWriter> writer;
   std::unique_ptr<SubtitleBurner> subtitles;
   std::unique_ptr<AudioReader> audio;
+  AVRational picture_rate = {1, 1};  // the output rate
   StreamFormat format;
 };
 

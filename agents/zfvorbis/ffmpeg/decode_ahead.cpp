@@ -60,6 +60,13 @@ bool DecodeAhead::Next(AVFrame* frame) {
   return true;
 }
 
+std::optional<int64_t> DecodeAhead::KeyFrameBefore(int64_t timestamp) {
+  // The thread waits for the lock before it decodes again.
+  std::unique_lock<std::mutex> guard(lock);
+  changed.wait(guard, [this] { return !decoding; });
+  return decoder->Input().KeyFrameBefore(timestamp);
+}
+
 void DecodeAhead::Hold() {
   std::unique_lock<std::mutex> guard(lock);
   held = true;

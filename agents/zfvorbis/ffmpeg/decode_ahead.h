@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,10 @@ class DecodeAhead {
   // Moves the next decoded frame into `frame`. False at the end of the
   // stream.
   bool Next(AVFrame* frame);
+
+  // As MediaInput::KeyFrameBefore, read between two frames; what is
+  // decoded ahead stays.
+  std::optional<int64_t> KeyFrameBefore(int64_t timestamp);
 
   // As StreamDecoder::SeekBefore and Rewind; the frames decoded ahead are
   // dropped.

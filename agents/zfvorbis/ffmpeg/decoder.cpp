@@ -18,7 +18,7 @@ const AVCodec* FindDecoder(AVCodecID id) {
 
 }  // namespace
 
-CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
+CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
   const AVCodec* decoder = FindDecoder(stream->codecpar->codec_id);
   if (!decoder) {
     *why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
@@ -32,7 +32,7 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
   int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
   if (result >= 0) {
     codec->pkt_timebase = stream->time_base;
-    codec->thread_count = 0;  // as many as the library chooses
+    codec->thread_count = threads;
     // Decoders that add generated noise (AC-3) seed it from each frame, so
     // a position reached by a seek sounds exactly as when played through.
     AVDictionary* options = nullptr;
@@ -51,7 +51,7 @@ CodecHandle OpenCodec(const AVStream* stream, std::string* why) {
   return codec;
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n,
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n, int threads,
                                                    std::string* why) {
   std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
   decoder->input = MediaInput::Open(source, why);
@@ -64,7 +64,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AV
     return nullptr;
   }
   decoder->input->Select(decoder->index);
-  decoder->codec = OpenCodec(decoder->Stream(), why);
+  decoder->codec = OpenCodec(decoder->Stream(), threads, why);
   decoder->packet.reset(av_packet_alloc());
   if (!decoder->codec || !decoder->packet) {
     if (decoder->codec) *why = "out of memory";

@@ -10,19 +10,20 @@
 
 namespace zf {
 
-// Opens the decoder for `stream`, decoding on as many threads as the
-// library finds useful. Null, with the reason in `why`, when there is no
-// decoder for it or it cannot be opened.
-CodecHandle OpenCodec(const AVStream* stream, std::string* why);
+// Opens the decoder for `stream`, decoding on `threads` threads, or with 0
+// on as many as the library finds useful. Null, with the reason in `why`,
+// when there is no decoder for it or it cannot be opened.
+CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why);
 
 // One stream of a media file, decoded frame by frame in presentation order.
 // Packets the decoder rejects are skipped, as a player skips them.
 class StreamDecoder {
  public:
   // Opens the n-th stream of `type` of `source` (as MediaInput::FindStream
-  // counts them) and its decoder. Null, with the reason in `why`, on
-  // failure.
-  static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n, std::string* why);
+  // counts them) and its decoder on `threads` threads (as OpenCodec). Null,
+  // with the reason in `why`, on failure.
+  static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n, int threads,
+                                             std::string* why);
 
   const MediaInput& Input() const { return *input; }
   const AVStream* Stream() const { return input->Context()->streams[index]; }

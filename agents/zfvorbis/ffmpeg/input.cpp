@@ -168,6 +168,16 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
 
+std::optional<int64_t> MediaInput::KeyFrameBefore(int64_t timestamp) const {
+  // The container's index counts in the file's own clock: it says nothing
+  // where packets are placed anew or the clock has jumped.
+  if (source.bytes || jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return std::nullopt;
+  const AVIndexEntry* entry =
+      avformat_index_get_entry_from_timestamp(context->streams[selected], timestamp, AVSEEK_FLAG_BACKWARD);
+  if (!entry) return std::nullopt;
+  return entry->timestamp;
+}
+
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
   if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;

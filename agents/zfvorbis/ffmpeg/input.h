@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/clock_joiner.h"
@@ -73,6 +74,10 @@ class MediaInput {
   // the container cannot seek there, carries no time stamps, or the file's
   // clock has jumped; the position is then undefined.
   bool SeekBefore(int64_t timestamp);
+
+  // The time stamp of the last key frame of the selected stream at or
+  // before `timestamp` that the container's index knows; none without one.
+  std::optional<int64_t> KeyFrameBefore(int64_t timestamp) const;
 
   // Moves to a point of the file at or before `microseconds` (a time of the
   // file's clock), as the container's main stream finds it: for a stream of

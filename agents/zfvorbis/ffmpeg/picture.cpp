@@ -2,10 +2,18 @@
 
 #include <cstring>
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 #include "platform/debug_output.h"
 
 namespace zf {
 namespace {
+
+// Row and buffer alignment of the scaler's output: enough for its widest
+// vector stores.
+constexpr int SCALED_ALIGNMENT = 64;
 
 void CopyPlane(const uint8_t* src, int src_pitch, uint8_t* dst, int width, int height) {
   for (int y = 0; y < height; ++y) {
@@ -14,6 +22,8 @@ void CopyPlane(const uint8_t* src, int src_pitch, uint8_t* dst, int width, int h
 }
 
 }  // namespace
+
+PictureWriter::~PictureWriter() { av_freep(&scaled.data[0]); }
 
 bool PictureWriter::Write(const AVFrame* frame, const PicturePlanes& planes) {
   const bool same_size = (frame->width & ~1) == width && (frame->height & ~1) == height;
@@ -38,9 +48,18 @@ bool PictureWriter::Write(const AVFrame* frame, const PicturePlanes& planes) {
     scaler_failed = true;
     return false;
   }
-  uint8_t* const dst[4] = {planes.y, planes.u, planes.v, nullptr};
-  const int dst_pitch[4] = {width, width / 2, width / 2, 0};
-  sws_scale(scaler.get(), frame->data, frame->linesize, 0, source_height, dst, dst_pitch);
+  // The scaler writes whole vectors past the end of short rows: it gets
+  // rows and a buffer padded as the libraries lay them out, and the picture
+  // is copied from there.
+  if (!scaled.data[0] && av_image_alloc(scaled.data, scaled.linesize, width, height, AV_PIX_FMT_YUV420P,
+                                        SCALED_ALIGNMENT) < 0) {
+    DebugOutput("zfVorbis: no memory to convert %dx%d pictures\n", width, height);
+    return false;
+  }
+  sws_scale(scaler.get(), frame->data, frame->linesize, 0, source_height, scaled.data, scaled.linesize);
+  CopyPlane(scaled.data[0], scaled.linesize[0], planes.y, width, height);
+  CopyPlane(scaled.data[1], scaled.linesize[1], planes.u, width / 2, height / 2);
+  CopyPlane(scaled.data[2], scaled.linesize[2], planes.v, width / 2, height / 2);
   return true;
 }
 

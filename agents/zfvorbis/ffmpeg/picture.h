@@ -14,6 +14,9 @@ namespace zf {
 class PictureWriter {
  public:
   PictureWriter(int width, int height) : width(width), height(height) {}
+  ~PictureWriter();
+  PictureWriter(const PictureWriter&) = delete;
+  PictureWriter& operator=(const PictureWriter&) = delete;
 
   // False, with the reason on the debug output, when the picture cannot be
   // converted; `planes` may then hold anything.
@@ -24,6 +27,12 @@ class PictureWriter {
   const int height;
   ScalerHandle scaler;  // kept from picture to picture
   bool scaler_failed = false;
+  // Converted pictures, in rows padded for the scaler; allocated at the
+  // first conversion.
+  struct {
+    uint8_t* data[4] = {};
+    int linesize[4] = {};
+  } scaled;
 };
 
 }  // namespace zf

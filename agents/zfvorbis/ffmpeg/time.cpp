@@ -8,6 +8,8 @@
 namespace zf {
 namespace {
 
+constexpr int64_t TICKS_PER_SECOND = 10000000;
+
 constexpr AVRational PICTURE_RATES[5] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 
 // floor(num / den) for den > 0.
@@ -26,13 +28,22 @@ int64_t UnitsIn(int64_t seconds, AVRational time_base) {
 
 AVRational PictureRate(int fps) { return PICTURE_RATES[fps >= 0 && fps <= 4 ? fps : 0]; }
 
-int64_t LatestShownAt(int64_t index, AVRational rate, AVRational time_base) {
-  // index / rate seconds, plus the allowance min(1/2 unit, 1/1000 s), in
-  // units of time_base; all scaled by 2000 * rate.num * time_base.num.
-  const Wide scale = Wide{2000} * rate.num * time_base.num;
-  const Wide instant = Wide{2000} * index * rate.den * time_base.den;
-  const Wide allowance = std::min(Wide{1000} * rate.num * time_base.num, Wide{2} * rate.num * time_base.den);
+int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational time_base) {
+  // ticks / 10^7 + after / rate seconds, plus the allowance
+  // min(1/2 unit, 1/1000 s), in units of time_base; all scaled by
+  // 2000 * 10^7 * rate.num * time_base.num.
+  const Wide scale = Wide{2000} * TICKS_PER_SECOND * rate.num * time_base.num;
+  const Wide instant =
+      Wide{2000} * (Wide{ticks} * rate.num + Wide{after} * rate.den * TICKS_PER_SECOND) * time_base.den;
+  const Wide allowance = std::min(Wide{1000} * TICKS_PER_SECOND * rate.num * time_base.num,
+                                  Wide{2} * TICKS_PER_SECOND * rate.num * time_base.den);
   return Saturate(FloorDivide(instant + allowance, scale));
+}
+
+int64_t SampleAt(int64_t ticks, int64_t after, AVRational picture_rate, int rate) {
+  // (ticks / 10^7 + after * den / num) * rate
+  const Wide num = (Wide{ticks} * picture_rate.num + Wide{after} * picture_rate.den * TICKS_PER_SECOND) * rate;
+  return Saturate(FloorDivide(num, Wide{TICKS_PER_SECOND} * picture_rate.num));
 }
 
 int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRational to_base, int rate) {
@@ -46,6 +57,10 @@ int64_t TimestampAfter(int64_t from, AVRational from_base, int64_t samples, int 
   const Wide num = (Wide{from} * from_base.num * rate + Wide{samples} * from_base.den) * to_base.den;
   const Wide den = Wide{from_base.den} * rate * to_base.num;
   return Saturate(FloorDivide(num, den));
+}
+
+int64_t NearestOnGrid(int64_t position, int64_t grid, int64_t step) {
+  return Saturate(grid + FloorDivide(2 * (Wide{position} - grid) + step, Wide{2} * step) * step);
 }
 
 }  // namespace zf

@@ -28,11 +28,16 @@ int64_t UnitsIn(int64_t seconds, AVRational time_base);
 AVRational PictureRate(int fps);
 
 // The latest time stamp, in `time_base` units after the first picture, of a
-// source picture that is on screen at output picture `index` (0 or more):
-// a player shows the latest picture whose time is not after the instant.
-// A time stamp up to half a unit of the time base late (and at most 1 ms)
-// still counts, since containers round their time stamps to their unit.
-int64_t LatestShownAt(int64_t index, AVRational rate, AVRational time_base);
+// source picture that is on screen `after` pictures at `rate` after `ticks`
+// (100 ns units; both 0 or more): a player shows the latest picture whose
+// time is not after the instant. A time stamp up to half a unit of the time
+// base late (and at most 1 ms) still counts, since containers round their
+// time stamps to their unit.
+int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational time_base);
+
+// The sample frame at `rate` on which the instant `after` pictures at
+// `picture_rate` after `ticks` (100 ns units) falls: rounded down.
+int64_t SampleAt(int64_t ticks, int64_t after, AVRational picture_rate, int rate);
 
 // The time from `from` (in units of `from_base`) to `to` (in units of
 // `to_base`), counted in sample frames at `rate` and rounded to the nearest.
@@ -41,6 +46,10 @@ int64_t SamplesBetween(int64_t from, AVRational from_base, int64_t to, AVRationa
 // The time stamp in units of `to_base` that lies `samples` sample frames at
 // `rate` after `from` (in units of `from_base`), rounded down.
 int64_t TimestampAfter(int64_t from, AVRational from_base, int64_t samples, int rate, AVRational to_base);
+
+// The point `grid` + k * `step` (k any whole number, step > 0) nearest to
+// `position`; of two as near, the later.
+int64_t NearestOnGrid(int64_t position, int64_t grid, int64_t step);
 
 }  // namespace zf
 

@@ -15,7 +15,13 @@ constexpr size_t DECODED_AHEAD = 6;
 
 std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps, std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, why);
+  // The first picture fixes the size and the origin. A decoder of its own
+  // on one thread finds it: one on many threads decodes as many pictures
+  // before it gives the first, for nothing when the first request is a
+  // seek.
+  std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 1, why);
+  std::unique_ptr<StreamDecoder> decoder;
+  if (first_finder) decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 0, why);
   if (!decoder) return nullptr;
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
@@ -34,10 +40,11 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   // other at the coded rate from 0.
   reader->counted = decoder->Input().CarriesNoTimeStamps();
   do {
-    if (!decoder->Next(first)) {
+    if (!first_finder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
       return nullptr;
     }
+    ++reader->unseen_decoded;
   } while (!reader->counted && first->best_effort_timestamp == AV_NOPTS_VALUE);
   reader->origin = reader->counted ? 0 : first->best_effort_timestamp;
   reader->upcoming.valid = true;
@@ -54,6 +61,9 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
 
 bool VideoReader::DecodeUpcoming() {
   AVFrame* frame = upcoming.frame.get();
+  for (; unseen_decoded > 0; --unseen_decoded) {
+    if (!decoder->Next(frame)) return upcoming.valid = false;
+  }
   if (!decoder->Next(frame)) return upcoming.valid = false;
   const int64_t stamp = counted ? AV_NOPTS_VALUE : frame->best_effort_timestamp;
   // A picture without a time stamp follows the one before it (the first
@@ -73,8 +83,10 @@ int64_t VideoReader::EndOfCurrent() const {
 
 bool VideoReader::SeekTo(int64_t latest) {
   current.valid = false;
-  int64_t back = UnitsIn(1, TimeBase());
-  for (;; back *= 2) {
+  unseen_decoded = 0;
+  // To the key frame at or before the picture itself first; while the
+  // container lands after it, from further back.
+  for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {
     const int64_t start = latest - back;
     const bool from_beginning = start <= 0;
     if (from_beginning) {
@@ -94,10 +106,17 @@ bool VideoReader::SeekTo(int64_t latest) {
   }
 }
 
-const AVFrame* VideoReader::PictureAt(int64_t index) {
-  const int64_t latest = LatestShownAt(index, rate, TimeBase());
+bool VideoReader::KeyFrameAhead(int64_t latest) {
+  if (latest - upcoming.time <= static_cast<int64_t>(DECODED_AHEAD) * interval) return false;
+  const std::optional<int64_t> key = decoder->KeyFrameBefore(origin + latest);
+  return key && *key - origin > upcoming.time + static_cast<int64_t>(DECODED_AHEAD) * interval;
+}
+
+const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
+  const int64_t latest = LatestShownAt(ticks, after, rate, TimeBase());
   const bool behind = current.valid ? latest < current.time : !upcoming.valid || latest < upcoming.time;
-  const bool far_ahead = upcoming.valid && latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase());
+  const bool far_ahead = upcoming.valid && (latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase()) ||
+                                            KeyFrameAhead(latest));
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
     if (!counted && current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;

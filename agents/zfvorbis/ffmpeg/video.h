@@ -10,13 +10,13 @@
 
 namespace zf {
 
-// The pictures of a file's first video stream at the output rate. Output
-// picture k is the decoded picture on screen k / rate seconds after the
+// The pictures of a file's first video stream at the output rate. An output
+// picture is the decoded picture on screen at its instant, counted from the
 // file's first picture (see LatestShownAt), so a source at another rate, or
 // of variable rate, comes out with pictures repeated or dropped. Pictures
-// are found by decoding forward, or, for a jump back or far ahead, by an
-// exact seek: to a key frame well before the target, and further back while
-// the first picture found there is already past it.
+// are found by decoding forward, or, for a jump back, far ahead or past a
+// key frame, by an exact seek: to the key frame at or before the target,
+// and further back while the first picture found there is already past it.
 class VideoReader {
  public:
   // Opens the stream and decodes its first picture, which fixes the size
@@ -35,13 +35,18 @@ class VideoReader {
   int64_t Origin() const { return origin; }
   AVRational TimeBase() const { return decoder->TimeBase(); }
 
-  // The decoded picture on screen at output picture `index` (0 or more), or
-  // null past the end of the stream. It stays valid until the next call.
-  const AVFrame* PictureAt(int64_t index);
+  // The decoded picture on screen `after` pictures of the output rate after
+  // `ticks` (100 ns units, 0 or more), or null past the end of the stream.
+  // It stays valid until the next call.
+  const AVFrame* PictureAt(int64_t ticks, int64_t after);
 
   // The presentation time of the picture PictureAt returned, in time base
   // units after the first picture.
   int64_t PictureTime() const { return current.time; }
+
+  // After PictureAt has passed the end of the stream: the last picture,
+  // which stays on screen; null when the stream could not be read there.
+  const AVFrame* LastPicture() const { return current.valid ? current.frame.get() : nullptr; }
 
  private:
   struct Picture {
@@ -59,6 +64,11 @@ class VideoReader {
   // the time `latest`; false when the stream cannot be read there.
   bool SeekTo(int64_t latest);
 
+  // Whether the index knows a key frame at or before the time `latest`
+  // that lies more than the pictures decoded ahead after `upcoming`: a
+  // seek there is then quicker than decoding on.
+  bool KeyFrameAhead(int64_t latest);
+
   // When `current` leaves the screen.
   int64_t EndOfCurrent() const;
 
@@ -71,6 +81,9 @@ class VideoReader {
   bool counted = false;  // pictures are timed by counting at the coded rate
   Picture current;       // on screen at the last instant asked for
   Picture upcoming;      // the next decoded picture
+  // Pictures up to the first, decoded at the open by a decoder of their
+  // own, that `decoder` gives again from the beginning: passed over.
+  int unseen_decoded = 0;
 };
 
 }  // namespace zf

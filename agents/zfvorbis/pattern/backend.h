@@ -16,8 +16,9 @@ class PatternBackend : public MediaBackend {
  public:
   StreamFormat Format() const final { return format; }
 
-  // False for an index at or past the end; otherwise draws the picture.
-  bool ReadPicture(int64_t index, const PicturePlanes& planes) final;
+  // False for an index at or past the end; otherwise draws the picture of
+  // that index.
+  bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) final;
 
  protected:
   explicit PatternBackend(const PatternOptions& options);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/host_api.h"
-#include "nothrow_failure.h"
+#include "failing_allocation.h"
 
 namespace zf::test {
 namespace {
@@ -18,8 +18,10 @@ void ExpectLogText(const char* want) {
 }
 
 TEST(HostTexts, InitialWithoutMemoryFailsWithItsText) {
-  FailNextNothrowAllocations(1);
-  EXPECT_EQ(aac_initial(), nullptr);
+  {
+    FailingAllocation failing(1);
+    EXPECT_EQ(aac_initial(), nullptr);
+  }
   ExpectLogText("Required vavizorize");
 
   void* env = aac_initial();

@@ -22,7 +22,7 @@ uint64_t Field(const std::string& bytes, size_t at, int size) {
 }
 
 TEST(WavHeaderTest, PlainRiffBelowFourGiB) {
-  const std::string h = WavHeader(2, 48000, 480000);
+  const std::string h = WavHeader(2, 48000, 480000, 480000);
   ASSERT_EQ(h.size(), 44u);
   EXPECT_EQ(h.substr(0, 4), "RIFF");
   EXPECT_EQ(Field(h, 4, 4), 36u + 1920000);
@@ -41,13 +41,13 @@ TEST(WavHeaderTest, PlainRiffBelowFourGiB) {
 // The largest data that still fits a RIFF size field, and one block more.
 TEST(WavHeaderTest, Rf64OnceTheSizesPassThirtyTwoBits) {
   const int64_t fits = (0xFFFFFFFFll - 36) / 4;
-  const std::string riff = WavHeader(2, 48000, fits);
+  const std::string riff = WavHeader(2, 48000, fits, fits);
   EXPECT_EQ(riff.substr(0, 4), "RIFF");
   EXPECT_EQ(Field(riff, 4, 4), 36u + 4 * fits);
 
   const int64_t frames = fits + 1;
   const uint64_t data = 4 * static_cast<uint64_t>(frames);
-  const std::string h = WavHeader(2, 48000, frames);
+  const std::string h = WavHeader(2, 48000, frames, frames);
   ASSERT_EQ(h.size(), 80u);
   EXPECT_EQ(h.substr(0, 4), "RF64");
   EXPECT_EQ(Field(h, 4, 4), 0xFFFFFFFFu);
@@ -59,6 +59,23 @@ TEST(WavHeaderTest, Rf64OnceTheSizesPassThirtyTwoBits) {
   EXPECT_EQ(h.substr(48, 4), "fmt ");
   EXPECT_EQ(h.substr(72, 4), "data");
   EXPECT_EQ(Field(h, 76, 4), 0xFFFFFFFFu);
+}
+
+// A run stopped early is described in the form of the header written for
+// the whole span, so that it overwrites that header exactly.
+TEST(WavHeaderTest, AShorterRunKeepsThePlannedForm) {
+  const int64_t planned = (0xFFFFFFFFll - 36) / 4 + 1;
+  const std::string rf64 = WavHeader(2, 48000, 1000, planned);
+  ASSERT_EQ(rf64.size(), 80u);
+  EXPECT_EQ(rf64.substr(0, 4), "RF64");
+  EXPECT_EQ(Field(rf64, 20, 8), 72u + 4000);
+  EXPECT_EQ(Field(rf64, 28, 8), 4000u);
+  EXPECT_EQ(Field(rf64, 36, 8), 1000u);
+
+  const std::string riff = WavHeader(2, 48000, 1000, 480000);
+  ASSERT_EQ(riff.size(), 44u);
+  EXPECT_EQ(Field(riff, 4, 4), 36u + 4000);
+  EXPECT_EQ(Field(riff, 40, 4), 4000u);
 }
 
 // The rates the library declares: frame n owns the sample frames from

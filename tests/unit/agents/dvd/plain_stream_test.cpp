@@ -13,7 +13,6 @@ namespace zf::test {
 namespace {
 
 constexpr int FPS_29_97 = 3;
-constexpr int64_t TICKS_29_97 = 333666;
 
 class PlainStreamTest : public MediaAgentTest {};
 
@@ -57,7 +56,7 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
     for (const int64_t start : {int64_t{20}, want_first.Count() + held + 3, want_first.Count() + held + 90}) {
       SCOPED_TRACE("start at picture " + std::to_string(start));
       OpenMedia(media.Path(joint.name), FPS_29_97);
-      v_vorbisfile_skip_func(static_cast<double>(start * TICKS_29_97) / 1e7);
+      v_vorbisfile_skip_func(PictureSeconds(start, FPS_29_97));
       const Delivery d = Deliver();
       ASSERT_EQ(d.result, 1);
       const std::vector<uint8_t> got(d.planes[0], d.planes[0] + 720 * 480 * 3 / 2);
@@ -98,7 +97,7 @@ TEST_F(PlainStreamTest, SubtitlesFarApartAreNoJumpAndFollowTheJumps) {
       SCOPED_TRACE(std::string(name) + (play_through ? ", played through" : ", a start at the subtitle"));
       OpenMedia(media.Path(name), FPS_29_97, 0, 1);
       const int64_t at = first + static_cast<int64_t>(11.4 * 30000 / 1001);
-      if (!play_through) v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
+      if (!play_through) v_vorbisfile_skip_func(PictureSeconds(at, FPS_29_97));
       for (int64_t k = play_through ? 0 : at; k <= at; ++k) {
         const Delivery d = Deliver();
         ASSERT_EQ(d.result, 1) << k;

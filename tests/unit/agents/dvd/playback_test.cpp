@@ -11,7 +11,7 @@
 namespace zf::test {
 namespace {
 
-constexpr int64_t TICKS_29_97 = 333666;
+constexpr int FPS_29_97 = 3;
 
 class DvdPlaybackTest : public DvdAgentTest {
  protected:
@@ -52,7 +52,7 @@ TEST_F(DvdPlaybackTest, StartsInsideACellAndAcrossACellBoundary) {
   for (const int64_t first : {int64_t{5}, int64_t{18}, t3a - 3, t3a + 7, t3a + 170}) {
     SCOPED_TRACE("from picture " + std::to_string(first));
     OpenTitle(disc->Folder(), 0, 3);
-    v_vorbisfile_skip_func(static_cast<double>(first * TICKS_29_97) / 1e7);
+    v_vorbisfile_skip_func(PictureSeconds(first, FPS_29_97));
     for (int64_t k = first; k < first + 6 && k < static_cast<int64_t>(want.size()); ++k) {
       ASSERT_TRUE(SamePicture(NextPicture(), want[k])) << "picture " << k;
     }
@@ -88,7 +88,7 @@ TEST_F(DvdPlaybackTest, SubtitlesAreBurnedInThePaletteColours) {
   for (int subtitle = 1; subtitle <= 2; ++subtitle) {
     SCOPED_TRACE("subtitle " + std::to_string(subtitle));
     OpenTitle(disc->Folder(), 1, 1, 0, subtitle);
-    v_vorbisfile_skip_func(static_cast<double>(at * TICKS_29_97) / 1e7);
+    v_vorbisfile_skip_func(PictureSeconds(at, FPS_29_97));
     const std::vector<uint8_t> picture = NextPicture();
     ASSERT_EQ(picture.size(), plain.size());
     for (int box = 0; box < 2; ++box) {

@@ -67,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid data"},
         // A path is a file name, never a protocol of the libraries.
         UnservableCase{"ProtocolName", [](MediaFolder&) { return std::string("pipe:0"); }, "No such file"},
-        UnservableCase{"SoundOnly",
+        // Neither pictures nor sound (a file of sound alone is served).
+        UnservableCase{"SubtitlesOnly",
                        [](MediaFolder& media) {
-                         return media.Make("sound.mka", "-f lavfi -i sine=sample_rate=48000 -t 1 -c:a flac");
+                         WriteFile(media.Path("only.srt"), "1\n00:00:00,000 --> 00:00:01,000\nWords\n");
+                         return media.Path("only.srt");
                        },
                        "it has 0 video streams"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -88,7 +90,7 @@ TEST_F(TruncatedFileTest, PlaysWhatIsThereThenEnds) {
   std::filesystem::copy_file(whole, cut);
   std::filesystem::resize_file(cut, std::filesystem::file_size(whole) * 11 / 20);
   const DecodedPictures want = media.Pictures(cut, "", "-fps_mode passthrough");
-  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(cut), 90000 / 25);
+  const std::vector<size_t> shown = PicturesOnScreen(media.FrameStamps(cut), 90000 / 25);
   ASSERT_GT(want.Count(), 10);
 
   ::testing::internal::CaptureStdout();

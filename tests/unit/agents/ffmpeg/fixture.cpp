@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "agents/ffmpeg/native_shell.h"
+#include "agents/ffmpeg/processors_seen.h"
 #include "source/agent_api.h"
 
 namespace zf::test {
@@ -25,6 +26,9 @@ int64_t ProbeValue(const std::string& text, const std::string& key) {
   }
   return std::atoll(text.c_str() + at + key.size() + 1);
 }
+
+// The five output rates, as numerator and denominator.
+constexpr int64_t RATES[5][2] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 
 }  // namespace
 
@@ -59,6 +63,12 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
     shown.push_back(on);
   }
   return shown;
+}
+
+int64_t PictureSample(int64_t j, int fps, int rate) { return j * RATES[fps][1] * rate / RATES[fps][0]; }
+
+double PictureSeconds(int64_t j, int fps) {
+  return static_cast<double>(j * RATES[fps][1]) / static_cast<double>(RATES[fps][0]);
 }
 
 ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
@@ -96,7 +106,8 @@ std::string MediaFolder::Read(const std::string& name) const {
 }
 
 std::string MediaFolder::Make(const std::string& name, const std::string& args) {
-  Run("ffmpeg -nostdin -v error -y " + args + " " + Quoted(Path(name)));
+  const std::string threads = args.find("-threads ") == std::string::npos ? " -threads 1" : "";
+  Run("ffmpeg -nostdin -v error -y " + args + threads + " " + Quoted(Path(name)));
   return Path(name);
 }
 
@@ -143,9 +154,10 @@ int64_t MediaFolder::SoundLead(const std::string& file) {
   return std::llround((Start(file, "v:0").Seconds() - Start(file, "a:0").Seconds()) * 48000);
 }
 
-std::vector<int64_t> MediaFolder::PictureStamps(const std::string& file) {
-  Run("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp -of csv=p=0 " + Quoted(file));
-  // One line a picture, "STAMP," (other lines are side data).
+std::vector<int64_t> MediaFolder::FrameStamps(const std::string& file, const std::string& stream) {
+  Run("ffprobe -v error -select_streams " + stream + " -show_entries frame=best_effort_timestamp -of csv=p=0 " +
+      Quoted(file));
+  // One line a frame, "STAMP," (other lines are side data).
   std::istringstream lines(Read("command.log"));
   std::vector<int64_t> stamps;
   for (std::string line; std::getline(lines, line);) {
@@ -157,6 +169,7 @@ std::vector<int64_t> MediaFolder::PictureStamps(const std::string& file) {
 }
 
 OpenedFormat MediaAgentTest::OpenMedia(const std::string& path, int fps, int audio, int subtitle, int rate) {
+  SetProcessorsSeen();
   settings.SetPath(path.c_str());
   OpenedFormat format;
   format.audio_rate = rate;
@@ -175,6 +188,12 @@ MediaAgentTest::Played MediaAgentTest::PlayToEnd(const OpenedFormat& format) {
     played.sound.insert(played.sound.end(), d.audio, d.audio + d.count);
   }
   return played;
+}
+
+int64_t MediaAgentTest::DeliveriesFor(int64_t pictures, int64_t sound_frames, int fps) {
+  int64_t deliveries = pictures;
+  while (PictureSample(deliveries, fps, 48000) < sound_frames) ++deliveries;
+  return deliveries;
 }
 
 ::testing::AssertionResult MediaAgentTest::SoundMatches(const std::vector<int16_t>& got,

@@ -57,7 +57,9 @@ class MediaFolder {
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
 
-  // Runs `ffmpeg -y ARGS FOLDER/NAME` and gives the new file's path.
+  // Runs `ffmpeg -y ARGS FOLDER/NAME` and gives the new file's path. The
+  // encoders run on one thread unless ARGS name a count: their output
+  // depends on it, and a file must be the same on every machine.
   std::string Make(const std::string& name, const std::string& args);
 
   // What ffmpeg decodes from `file` with `input_options` before its -i and
@@ -76,9 +78,9 @@ class MediaFolder {
   // in ffmpeg's decoding of the sound.
   int64_t SoundLead(const std::string& file);
 
-  // The time stamp of every picture of the first video stream, in its
-  // time base, in presentation order.
-  std::vector<int64_t> PictureStamps(const std::string& file);
+  // The time stamp of every decoded frame of `stream` ("v:0", "a:0", ...),
+  // in its time base, in presentation order.
+  std::vector<int64_t> FrameStamps(const std::string& file, const std::string& stream = "v:0");
 
   // Runs `command` with its output in a log; a failure shows the log.
   void Run(const std::string& command);
@@ -100,13 +102,25 @@ std::vector<size_t> PicturesOnScreen(const std::vector<int64_t>& stamps, int64_t
 // first byte that differs.
 ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
 
+// The sample frame at `rate` on which output picture j at frame-rate index
+// `fps` begins, rounded down.
+int64_t PictureSample(int64_t j, int fps, int rate);
+
+// The instant, in seconds, at which output picture j at frame-rate index
+// `fps` begins: a start there shows picture j of a film at that rate. j
+// whole periods of PICTURE_TICKS fall short of it where the rate is no
+// whole number of ticks (by 2/3 of a tick a picture at 29.97), and from a
+// few dozen pictures on such a start lies before picture j.
+double PictureSeconds(int64_t j, int fps);
+
 // Sample frames of the first delivery at `ticks` after the start, and the
 // end of the run of delivery j, as the agent's clock splits them.
 inline int64_t NearestSample(int64_t ticks, int rate) { return (ticks * rate + 5000000) / 10000000; }
 inline int64_t FloorSample(int64_t ticks, int rate) { return ticks * rate / 10000000; }
 
 // The agent driven over media files, with the stream selectors the open
-// call passes.
+// call passes. With ZF_TEST_PROCESSORS=N in the environment, the decoders
+// see N processors, which sets how many threads they decode on.
 class MediaAgentTest : public AgentTest {
  protected:
   OpenedFormat OpenMedia(const std::string& path, int fps, int audio = 0, int subtitle = 0, int rate = 48000);
@@ -118,6 +132,11 @@ class MediaAgentTest : public AgentTest {
     std::vector<int16_t> sound;
   };
   static Played PlayToEnd(const OpenedFormat& format);
+
+  // How many deliveries a stream of `pictures` pictures at frame-rate index
+  // `fps` and sound of `sound_frames` sample frames at 48000 per second
+  // makes: sound that outlasts the pictures comes with the last picture.
+  static int64_t DeliveriesFor(int64_t pictures, int64_t sound_frames, int fps);
 
   // The first differing sample value of `got` against `want` from
   // sample frame `offset` on, allowing `slack`; where `want` has ended,

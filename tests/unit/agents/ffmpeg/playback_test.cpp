@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -27,7 +28,8 @@ class PlaybackTest : public MediaAgentTest, public ::testing::WithParamInterface
 
 // The agent serves exactly the pictures ffmpeg decodes, the audio ffmpeg
 // decodes aligned by time stamp with the first picture (the file's streams
-// need not start together), and nothing after the last picture.
+// need not start together), and, while sound lasts after the last picture,
+// that picture again.
 TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
   const PlaybackCase& c = GetParam();
   const std::string file = media.Make(c.file, c.make);
@@ -37,13 +39,48 @@ TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
   ASSERT_EQ(format.height, want.height & ~1);
   v_vorbisfile_skip_func(0.0);
   const Played played = PlayToEnd(format);
-  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), want.Count());
-  for (size_t k = 0; k < played.pictures.size(); ++k) ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(k))) << k;
+  std::vector<int16_t> sound;
+  int64_t lead = 0;
+  if (format.audio_rate != 0) {
+    sound = media.Sound(file, 48000, c.decoding);
+    lead = media.SoundLead(file);
+  }
+  const int64_t deliveries = DeliveriesFor(want.Count(), static_cast<int64_t>(sound.size() / 2) - lead, c.fps);
+  ASSERT_EQ(static_cast<int64_t>(played.pictures.size()), deliveries);
+  for (size_t k = 0; k < played.pictures.size(); ++k) {
+    ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(std::min<int64_t>(k, want.Count() - 1)))) << k;
+  }
 
   if (format.audio_rate == 0) return;
-  EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2),
-            FloorSample(static_cast<int64_t>(played.pictures.size()) * PICTURE_TICKS[c.fps], 48000));
-  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file, 48000, c.decoding), media.SoundLead(file), 0));
+  EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2), FloorSample(deliveries * PICTURE_TICKS[c.fps], 48000));
+  EXPECT_TRUE(SoundMatches(played.sound, sound, lead, 0));
+}
+
+using LongerSoundTest = MediaAgentTest;
+
+// Half a second of sound after the last of 25 pictures: delivered in 13
+// more deliveries, each with the last picture.
+TEST_F(LongerSoundTest, ComesWithTheLastPicture) {
+  const std::string file = media.Make("longer.mkv", "-t 1 " + PATTERN + "160x120:rate=25 -t 1.5" + TONES +
+                                                        " -c:v libx264 -preset veryfast -c:a flac");
+  const DecodedPictures want = media.Pictures(file);
+  ASSERT_EQ(want.Count(), 25);
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  const Played played = PlayToEnd(format);
+  ASSERT_EQ(played.pictures.size(), 38u);
+  for (size_t k = 0; k < played.pictures.size(); ++k) {
+    ASSERT_TRUE(SamePicture(played.pictures[k], want.Even(std::min<int64_t>(k, 24)))) << k;
+  }
+  EXPECT_TRUE(SoundMatches(played.sound, media.Sound(file), media.SoundLead(file), 0));
+
+  // A seek into the sound after the pictures lands there too.
+  v_vorbisfile_skip_func(1.3);
+  const Delivery d = Deliver();
+  ASSERT_EQ(d.result, 1);
+  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + 160 * 120 * 3 / 2), want.Even(24)));
+  EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), media.Sound(file),
+                           media.SoundLead(file) + NearestSample(13000000, 48000), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +140,104 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateConversionTest,
                          ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1}),
                          [](const auto& info) { return "Fps" + std::to_string(info.param.fps); });
 
+// A 25 per second film of 4 s with sound, in one container.
+struct StartFilm {
+  const char* name;
+  const char* file;
+  std::string make;
+  std::string decoding;  // options of ffmpeg's decoders for the reference
+  int slack;             // as in the seek test
+};
+
+// AAC without noise substitution decodes the same from any start; AC-3
+// noise is seeded from each frame; MPEG audio is decoded in floating point.
+const StartFilm MP4{"Mp4", "film.mp4",
+                    PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0",
+                    "", 0};
+const StartFilm MATROSKA{"Matroska", "film.mkv",
+                         PATTERN + "160x120:rate=25" + TONES +
+                             " -t 4 -c:v libx264 -preset veryfast -c:a aac -aac_pns 0",
+                         "", 0};
+const StartFilm PROGRAM_STREAM{"ProgramStream", "film.mpg",
+                               PATTERN + "352x288:rate=25" + TONES + " -t 4 -c:v mpeg2video -bf 2 -c:a ac3 -f vob",
+                               "-cons_noisegen 1", 0};
+const StartFilm TRANSPORT_STREAM{"TransportStream", "film.ts",
+                                 PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a mp2",
+                                 "", 1};
+
+struct StartCase {
+  const StartFilm* film;
+  RateCase rate;
+  int64_t start_ticks;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << c.film->name << " at fps " << c.rate.fps << " from " << c.start_ticks;
+}
+
+class StartTest : public MediaAgentTest, public ::testing::WithParamInterface<StartCase> {};
+
+// A 25 per second film started anywhere, at any rate: delivery j carries
+// the film picture on screen j pictures of the output rate after the start,
+// and the sound from the start on; so does the first delivery after each
+// later seek.
+TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
+  const StartCase& c = GetParam();
+  const std::string file = media.Make(c.film->file, c.film->make);
+  const DecodedPictures want = media.Pictures(file, c.film->decoding, "-fps_mode passthrough");
+  const std::vector<int16_t> sound = media.Sound(file, 48000, c.film->decoding);
+  const int64_t start_sample = media.SoundLead(file) + NearestSample(c.start_ticks, 48000);
+  const OpenedFormat format = OpenMedia(file, c.rate.fps);
+  // 25 film pictures a second: the one on screen j output pictures after
+  // the start.
+  const auto film_picture = [&](int64_t j) {
+    return want.Even((c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000));
+  };
+  const auto delivered_picture = [&](const Delivery& d) {
+    return std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+  };
+  v_vorbisfile_skip_func(static_cast<double>(c.start_ticks) / 1e7);
+  std::vector<int16_t> played;
+  for (int64_t j = 0; j < 24; ++j) {
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    ASSERT_TRUE(SamePicture(delivered_picture(d), film_picture(j))) << "delivery " << j;
+    played.insert(played.end(), d.audio, d.audio + d.count);
+  }
+  EXPECT_TRUE(SoundMatches(played, sound, start_sample, c.film->slack));
+
+  // Later seeks count from the start: the picture on screen a whole number
+  // of output pictures after it, the sound from the offset itself.
+  for (const int64_t offset : {9000000, 1234567, 0, 5000001}) {
+    SCOPED_TRACE(::testing::Message() << "seek to " << offset << " ticks after the start");
+    v_vorbisfile_skip_func(static_cast<double>(offset) / 1e7);
+    const Delivery d = Deliver();
+    ASSERT_EQ(d.result, 1);
+    EXPECT_TRUE(SamePicture(delivered_picture(d), film_picture(offset / PICTURE_TICKS[c.rate.fps])));
+    EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
+                             start_sample + NearestSample(offset, 48000), c.film->slack));
+  }
+}
+
+constexpr RateCase FPS0{0, 24000, 1001};
+constexpr RateCase FPS1{1, 24, 1};
+constexpr RateCase FPS2{2, 25, 1};
+constexpr RateCase FPS3{3, 30000, 1001};
+constexpr RateCase FPS4{4, 30, 1};
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
+                         ::testing::Values(StartCase{&MP4, FPS0, 25000000}, StartCase{&MP4, FPS2, 25000000},
+                                           StartCase{&MP4, FPS3, 13000000}, StartCase{&MP4, FPS4, 7770000},
+                                           StartCase{&MP4, FPS1, 10100000}, StartCase{&MATROSKA, FPS0, 25000000},
+                                           StartCase{&MATROSKA, FPS3, 13000000},
+                                           StartCase{&PROGRAM_STREAM, FPS0, 25000000},
+                                           StartCase{&PROGRAM_STREAM, FPS4, 7770000},
+                                           StartCase{&TRANSPORT_STREAM, FPS0, 25000000}),
+                         [](const auto& info) {
+                           return std::string(info.param.film->name) + "Fps" + std::to_string(info.param.rate.fps) +
+                                  "From" + std::to_string(info.param.start_ticks);
+                         });
+
 using VariableRateTest = MediaAgentTest;
 
 // Pictures at irregular times: each output picture is the one on screen at
@@ -114,7 +249,7 @@ TEST_F(VariableRateTest, KeepsPicturesAndSoundInStep) {
                      " -t 4 -vf select='not(mod(n\\,3))+not(mod(n\\,7))' -fps_mode vfr -c:v libx264 -preset veryfast "
                      "-c:a flac");
   const DecodedPictures want = media.Pictures(file, "", "-fps_mode passthrough");
-  const std::vector<int64_t> stamps = media.PictureStamps(file);
+  const std::vector<int64_t> stamps = media.FrameStamps(file);
   ASSERT_EQ(static_cast<int64_t>(stamps.size()), want.Count());
   const OpenedFormat format = OpenMedia(file, 2);
   v_vorbisfile_skip_func(0.0);
@@ -177,7 +312,7 @@ TEST_F(SizeChangeTest, ScalesLaterPicturesToTheFirstSize) {
     both << std::ifstream(large, std::ios::binary).rdbuf() << std::ifstream(small, std::ios::binary).rdbuf();
   }
   const DecodedPictures want = media.Pictures(file, "", "-vf scale=640:480:flags=bicubic -fps_mode passthrough");
-  const std::vector<size_t> shown = PicturesOnScreen(media.PictureStamps(file), 90000 / 25);
+  const std::vector<size_t> shown = PicturesOnScreen(media.FrameStamps(file), 90000 / 25);
   const OpenedFormat format = OpenMedia(file, 2);
   ASSERT_EQ(format.width, 640);
   ASSERT_EQ(format.height, 480);
@@ -222,6 +357,33 @@ TEST_F(AudioChoiceTest, SelectsTheStreamByItsOrder) {
   const OpenedFormat format = OpenMedia(silent, 2);
   EXPECT_EQ(format.audio_rate, 0);
   EXPECT_EQ(Deliver().result, 1);
+}
+
+using SoundOnlyTest = MediaAgentTest;
+
+// A file without pictures is 0 x 0 at its audio rate, delivered while its
+// sound lasts, sample for sample as ffmpeg decodes it; asked for no sound,
+// it has nothing to serve.
+TEST_F(SoundOnlyTest, PlaysTheSoundWithoutPictures) {
+  for (const auto& [name, codec] : {std::pair{"sound.m4a", "aac -aac_pns 0"}, std::pair{"sound.flac", "flac"}}) {
+    SCOPED_TRACE(name);
+    const std::string file = media.Make(name, "-t 1.3" + TONES + " -c:a " + codec);
+    const std::vector<int16_t> sound = media.Sound(file);
+    const OpenedFormat format = OpenMedia(file, 2);
+    EXPECT_EQ(format.width, 0);
+    EXPECT_EQ(format.height, 0);
+    ASSERT_EQ(format.audio_rate, 48000);
+    v_vorbisfile_skip_func(0.0);
+    const Played played = PlayToEnd(format);
+    EXPECT_EQ(static_cast<int64_t>(played.pictures.size()), DeliveriesFor(0, static_cast<int64_t>(sound.size() / 2), 2));
+    EXPECT_TRUE(SoundMatches(played.sound, sound, 0, 0));
+
+    OpenMedia(file, 2, 0, 0, 0);
+    EXPECT_EQ(Deliver().result, 0);
+    const auto text = settings.TakeDebugText();
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("no pictures, and no sound"), std::string::npos) << *text;
+  }
 }
 
 using ResampleTest = MediaAgentTest;
