@@ -380,9 +380,8 @@ TEST_F(SoundOnlyTest, PlaysTheSoundWithoutPictures) {
 
     OpenMedia(file, 2, 0, 0, 0);
     EXPECT_EQ(Deliver().result, 0);
-    const auto text = settings.TakeDebugText();
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->find("no pictures, and no sound"), std::string::npos) << *text;
+    EXPECT_NE(std::string(zfvorbis_open_failure()).find("no pictures, and no sound"), std::string::npos)
+        << zfvorbis_open_failure();
   }
 }
 
