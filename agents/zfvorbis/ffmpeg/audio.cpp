@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "agents/zfvorbis/ffmpeg/time.h"
+#include "agents/zfvorbis/ffmpeg/wide.h"
 #include "platform/debug_output.h"
 
 namespace zf {
@@ -225,8 +226,10 @@ void AudioReader::SeekTo(int64_t first) {
   const int64_t target = TimestampAfter(origin, origin_base, first, rate, time_base);
   const int64_t beginning = TimestampAfter(origin, origin_base, 0, rate, time_base);
   for (int64_t back = UnitsIn(1, time_base);; back *= 2) {
-    const int64_t start = target - back;
-    if (start <= beginning) {
+    // Sound that has shown no time stamp yet cannot be sought by time; nor
+    // can a step back past the beginning (compared wide, and at most 2^62
+    // back: stamps of a broken file may lie near the ends of the range).
+    if (origin == AV_NOPTS_VALUE || back > (INT64_MAX >> 1) || !(Wide{beginning} < Wide{target} - Wide{back})) {
       if (decoder->Rewind()) {
         StartAtBeginning();
       } else {
@@ -235,7 +238,7 @@ void AudioReader::SeekTo(int64_t first) {
       return;
     }
     peeked = false;
-    if (!decoder->SeekBefore(start)) continue;
+    if (!decoder->SeekBefore(target - back)) continue;
     placement = Placement::kAnchor;
     bool more = true;
     while (more && placement == Placement::kAnchor) more = TakeFrame();
