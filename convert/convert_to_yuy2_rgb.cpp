@@ -15,8 +15,16 @@ size_t BytesWithin(int64_t room, int64_t offset, int64_t n) {
 // Rows are read from the last one up. The processor's prefetchers follow a
 // row forwards but not the step back to the row before it, so the walk asks
 // for the next row's cache lines while it converts the current one.
+// Four lines a turn: the loop costs less than the prefetches.
 void PrefetchRow(const uint8_t* row, int64_t bytes) {
-  for (int64_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset);
+  int64_t offset = 0;
+  for (; offset + 192 < bytes; offset += 256) {
+    __builtin_prefetch(row + offset);
+    __builtin_prefetch(row + offset + 64);
+    __builtin_prefetch(row + offset + 128);
+    __builtin_prefetch(row + offset + 192);
+  }
+  for (; offset < bytes; offset += 64) __builtin_prefetch(row + offset);
 }
 
 // Pairs of a last odd line go through in chunks of this many, their chroma
