@@ -9,42 +9,50 @@ namespace {
 
 constexpr int PAIRS_PER_STEP = 8;
 
+// Luma goes through as Y - lift, lift = -luma_bias / 2 (16 for the studio
+// matrices, 0 for the others): then Y0 + Y1 + luma_bias, what chroma takes,
+// is the sum of the two lifted values, and the lift comes back in one byte
+// add where the luma is packed.
+constexpr int Lift(const VectorMatrix& m) { return -m.luma_bias / 2; }
+
 // The constants of one matrix, spread over the lanes.
 struct Constants {
   explicit Constants(const VectorMatrix& m)
-      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(m.kb) | m.kr << 16)),
-        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg))),
-        luma_offset(_mm256_set1_epi32(m.luma_offset)),
-        luma_bias(_mm256_set1_epi32(m.luma_bias)),
+      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(2 * m.kb) | (2 * m.kr) << 16)),
+        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg) | m.kg << 16)),
+        luma_offset(_mm256_set1_epi32(2 * (m.luma_offset - (Lift(m) << 15)))),
+        lift(_mm256_set1_epi8(static_cast<char>(Lift(m)))),
         minus_scale(_mm256_set1_epi16(static_cast<int16_t>(-m.chroma_scale))),
         chroma(_mm256_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)),
-        four_twice(_mm256_set1_epi32(0x00040004)) {
-    // Seen as a constant, the multiply by it would become two shifts and an
+        twice(_mm256_set1_epi32(0x00010001)) {
+    // Seen as a constant, the multiply by it would become a shift and an
     // add; hidden from the compiler, it stays one instruction.
-    asm("" : "+x"(four_twice));
+    asm("" : "+x"(twice));
   }
 
-  __m256i blue_red;     // kB, kR
-  __m256i green;        // kG, 0
-  __m256i luma_offset;
-  __m256i luma_bias;
+  __m256i blue_red;     // 2 kB, 2 kR
+  __m256i green;        // kG, kG
+  __m256i luma_offset;  // twice the offset, less the lift
+  __m256i lift;         // in every byte
   __m256i minus_scale;  // -chroma_scale in every word
   __m256i chroma;       // kU, kV
-  __m256i four_twice;   // 4, 4
+  __m256i twice;        // 1, 1
 };
 
-// Y0 + Y1 + luma_bias lies within 0..510 for every matrix and every pixel
-// (the studio matrices give Y >= 16), so 4 x that fits a word and a dword
-// multiply by 0x00040004 writes it into both words of its dword.
-constexpr bool BiasedLumaSumsFitWords() {
+// Every matrix keeps the lifted luma within 0..255 (the studio ones give
+// Y >= 16), so 4 x (Y0 + Y1 + luma_bias) fits a signed word; and twice the
+// blue and red weights fit words, as the doubled sums need.
+constexpr bool LiftedLumaFitsWords() {
   for (const VectorMatrix& m : VECTOR_MATRICES) {
-    const int lowest = 2 * (m.luma_offset >> 15) + m.luma_bias;
-    const int highest = 2 * ((255 * (m.kr + m.kg + m.kb) + m.luma_offset) >> 15) + m.luma_bias;
-    if (lowest < 0 || 4 * highest > 32767) return false;
+    const int lowest = (m.luma_offset >> 15) - Lift(m);
+    const int highest = ((255 * (m.kr + m.kg + m.kb) + m.luma_offset) >> 15) - Lift(m);
+    if (m.luma_bias % 2 != 0 || lowest < 0 || 8 * highest > 32767 || 2 * m.kr > 32767 || 2 * m.kb > 32767) {
+      return false;
+    }
   }
   return true;
 }
-static_assert(BiasedLumaSumsFitWords());
+static_assert(LiftedLumaFitsWords());
 
 // 16 bytes at `low` into the low lane, 16 at `high` into the high lane.
 __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
@@ -62,37 +70,40 @@ __m256i ShuffleDwords(__m256i a, __m256i b) {
 __m256i EvenDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(2, 0, 2, 0)>(a, b); }
 __m256i OddDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(3, 1, 3, 1)>(a, b); }
 
-// Y of eight pixels (dwords B, G, R, ignored) as dwords; `blue_red` gets the
+// Twice (Y - lift) x 32768 plus a fraction, for eight pixels (dwords B, G,
+// R, ignored): Y - lift is the high word of each dword. `blue_red` gets the
 // words B, R of every pixel.
 __m256i Luma(__m256i pixels, __m256i& blue_red, const Constants& c) {
+  constexpr char Z = -128;  // a zero byte
+  const __m256i green_twice = _mm256_setr_epi8(1, Z, 1, Z, 5, Z, 5, Z, 9, Z, 9, Z, 13, Z, 13, Z,  //
+                                               1, Z, 1, Z, 5, Z, 5, Z, 9, Z, 9, Z, 13, Z, 13, Z);
   blue_red = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF));
-  const __m256i green = _mm256_srli_epi16(pixels, 8);  // G, ignored
+  const __m256i green = _mm256_shuffle_epi8(pixels, green_twice);  // G, G
   const __m256i sums =
       _mm256_add_epi32(_mm256_madd_epi16(blue_red, c.blue_red), _mm256_madd_epi16(green, c.green));
-  return _mm256_srai_epi32(_mm256_add_epi32(sums, c.luma_offset), 15);
+  return _mm256_add_epi32(sums, c.luma_offset);
 }
 
 // What four pairs in each lane give before they are packed: `left` holds
 // their left pixels as dwords, `right` their right pixels (the fourth byte
 // of each is ignored).
 struct PairValues {
-  __m256i y_left;   // Y0 of each pair, dwords
-  __m256i y_right;  // Y1 of each pair, dwords
-  __m256i u_v;      // U - 128, V - 128 of each pair, words not yet clamped
+  __m256i luma;  // Y0 - lift, Y1 - lift of each pair, words
+  __m256i u_v;   // U - 128, V - 128 of each pair, words not yet clamped
 };
 
 PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
   __m256i blue_red_left;
   __m256i blue_red_right;
   PairValues p;
-  p.y_left = Luma(left, blue_red_left, c);
-  p.y_right = Luma(right, blue_red_right, c);
+  p.luma = _mm256_blend_epi16(_mm256_srli_epi32(Luma(left, blue_red_left, c), 16), Luma(right, blue_red_right, c),
+                              0xAA);
   // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
   // difference is Bsum + ((-t) >> 14): one shift serves both colours. With
   // x = Y0 + Y1 + luma_bias in both words as 4x, the high half of 4x times
   // -chroma_scale is that shift, floor(-x x chroma_scale / 16384), twice.
-  const __m256i x = _mm256_add_epi32(_mm256_add_epi32(p.y_left, p.y_right), c.luma_bias);
-  const __m256i four_x_twice = _mm256_mullo_epi32(x, c.four_twice);
+  const __m256i four_x = _mm256_madd_epi16(p.luma, _mm256_set1_epi16(4));
+  const __m256i four_x_twice = _mm256_mullo_epi32(four_x, c.twice);
   const __m256i shift_twice = _mm256_mulhi_epi16(four_x_twice, c.minus_scale);  // words s, s
   const __m256i sums = _mm256_add_epi16(blue_red_left, blue_red_right);       // Bsum, Rsum
   const __m256i differences = _mm256_add_epi16(sums, shift_twice);            // dB, dR
@@ -106,13 +117,13 @@ PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
 }
 
 // Per lane, the 16 output bytes of its four pairs. Saturation to bytes is
-// the chroma clamp; luma is within 0..255. The bytes Y0 of the four pairs,
-// Y1 of the four, then U V of the four, put in pair order.
-__m256i PackPairs(const PairValues& p) {
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p.y_left, p.y_right),
+// the chroma clamp; luma is within 0..255. The bytes Y0 Y1 of the four
+// pairs, then U V of the four, put in pair order.
+__m256i PackPairs(const PairValues& p, const Constants& c) {
+  const __m256i bytes = _mm256_packus_epi16(_mm256_add_epi16(p.luma, _mm256_unpacklo_epi8(c.lift, _mm256_setzero_si256())),
                                             _mm256_add_epi16(p.u_v, _mm256_set1_epi16(128)));
-  const __m256i pair_order = _mm256_setr_epi8(0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15,  //
-                                              0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15);
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
   return _mm256_shuffle_epi8(bytes, pair_order);
 }
 
@@ -127,29 +138,27 @@ PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
 // The packed bytes of PairsRgb32, with the 8-byte halves put back in pair
 // order.
 __m256i StepRgb32(const uint8_t* src, const Constants& c) {
-  return _mm256_permute4x64_epi64(PackPairs(PairsRgb32(src, c)), _MM_SHUFFLE(3, 1, 2, 0));
+  return _mm256_permute4x64_epi64(PackPairs(PairsRgb32(src, c), c), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 // Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 4-7
-// in the high lane. Each lane sees the bytes 0-15 and 8-23 of its 24.
+// in the high lane. Each lane sees its first four pixels in one load and
+// its last four in another (bytes 12-27, or 32-47 with them from byte 4);
+// each load gives the dwords of its left pixels, then its right ones.
 PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
   constexpr char Z = -128;  // a zero byte
-  const __m256i a = LoadLanes(src, src + 24);
-  const __m256i b = LoadLanes(src + 8, src + 32);
-  const __m256i left_a = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z,  //
-                                          0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z);
-  const __m256i left_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z,  //
-                                          Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z);
-  const __m256i right_a = _mm256_setr_epi8(3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z,  //
-                                           3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z);
-  const __m256i right_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z,  //
-                                           Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z);
-  const __m256i left = _mm256_or_si256(_mm256_shuffle_epi8(a, left_a), _mm256_shuffle_epi8(b, left_b));
-  const __m256i right = _mm256_or_si256(_mm256_shuffle_epi8(a, right_a), _mm256_shuffle_epi8(b, right_b));
-  return ConvertPairs(left, right, c);
+  const __m256i first = LoadLanes(src, src + 24);        // pixels 0-3 | 8-11
+  const __m256i second = LoadLanes(src + 12, src + 32);  // pixels 4-7 | 12-15
+  const __m256i first_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
+                                               0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z);
+  const __m256i second_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
+                                                4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z);
+  const __m256i a = _mm256_shuffle_epi8(first, first_split);
+  const __m256i b = _mm256_shuffle_epi8(second, second_split);
+  return ConvertPairs(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), c);
 }
 
-__m256i StepRgb24(const uint8_t* src, const Constants& c) { return PackPairs(PairsRgb24(src, c)); }
+__m256i StepRgb24(const uint8_t* src, const Constants& c) { return PackPairs(PairsRgb24(src, c), c); }
 
 using StepFn = __m256i (*)(const uint8_t* src, const Constants& c);
 
@@ -166,10 +175,6 @@ template <int BYTES_PER_PIXEL, StepFn STEP>
   return k;
 }
 
-// Luma is within 0..255: per lane, the words Y0 Y1 of each pair in pixel
-// order.
-__m256i LumaWords(const PairValues& p) { return _mm256_or_si256(p.y_left, _mm256_slli_epi32(p.y_right, 16)); }
-
 using PairsFn = PairValues (*)(const uint8_t* src, const Constants& c);
 
 // The chroma words of `a`, then `b`, per lane, as clamped bytes: clamping
@@ -185,7 +190,8 @@ template <int HALF, PairsFn PAIRS>
 __m256i RowStep(const uint8_t* src, uint8_t* dst_y, __m256i order, const Constants& c) {
   const PairValues first = PAIRS(src, c);
   const PairValues second = PAIRS(src + HALF, c);
-  Store32(dst_y, _mm256_permutevar8x32_epi32(_mm256_packus_epi16(LumaWords(first), LumaWords(second)), order));
+  const __m256i luma = _mm256_add_epi8(_mm256_packus_epi16(first.luma, second.luma), c.lift);
+  Store32(dst_y, _mm256_permutevar8x32_epi32(luma, order));
   return CentredBytes(first.u_v, second.u_v);
 }
 
