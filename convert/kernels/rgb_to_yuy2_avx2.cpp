@@ -120,8 +120,9 @@ PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
 // the chroma clamp; luma is within 0..255. The bytes Y0 Y1 of the four
 // pairs, then U V of the four, put in pair order.
 __m256i PackPairs(const PairValues& p, const Constants& c) {
-  const __m256i bytes = _mm256_packus_epi16(_mm256_add_epi16(p.luma, _mm256_unpacklo_epi8(c.lift, _mm256_setzero_si256())),
-                                            _mm256_add_epi16(p.u_v, _mm256_set1_epi16(128)));
+  const __m256i lift = _mm256_unpacklo_epi8(c.lift, _mm256_setzero_si256());  // in every word
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_add_epi16(p.luma, lift), _mm256_add_epi16(p.u_v, _mm256_set1_epi16(128)));
   const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
                                               0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
   return _mm256_shuffle_epi8(bytes, pair_order);
