@@ -198,8 +198,8 @@ __m256i RowStep(const uint8_t* src, uint8_t* dst_y, __m256i order, const Constan
 
 // Sixteen pairs of two rows a step: 32 luma bytes of each row, and 16 bytes
 // of U and of V, each row's chroma clamped to bytes and then averaged up.
-// The fewer than sixteen pairs after the last whole step go to `REST`, the
-// SSE2 form (same bytes).
+// Then eight pairs, where there are; the fewer than eight after them go
+// to `REST`, the SSE2 form (same bytes).
 //
 // Packing the values of two eight-pair halves puts two pairs (two words, or
 // U V U V) in each dword, in an order that depends on how PAIRS spreads its
@@ -224,6 +224,23 @@ template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST, int... ORDER
     const __m256i split = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(in_order, u_then_v), _MM_SHUFFLE(3, 1, 2, 0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_u + k), _mm256_castsi256_si128(split));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_v + k), _mm256_extracti128_si256(split, 1));
+  }
+  // Eight pairs more where there are: the two rows' halves take the places
+  // of the first and the second half of a step.
+  if (k + PAIRS_PER_STEP <= pairs) {
+    const int at = 2 * BYTES_PER_PIXEL * k;
+    const PairValues upper = PAIRS(src_upper + at, c);
+    const PairValues lower = PAIRS(src_lower + at, c);
+    const __m256i luma = _mm256_permutevar8x32_epi32(
+        _mm256_add_epi8(_mm256_packus_epi16(upper.luma, lower.luma), c.lift), order);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_upper + 2 * k), _mm256_castsi256_si128(luma));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_lower + 2 * k), _mm256_extracti128_si256(luma, 1));
+    const __m256i rows = _mm256_permutevar8x32_epi32(CentredBytes(upper.u_v, lower.u_v), order);
+    const __m128i u_v = _mm_avg_epu8(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1));
+    const __m128i split = _mm_shuffle_epi8(u_v, _mm256_castsi256_si128(u_then_v));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_u + k), split);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_v + k), _mm_unpackhi_epi64(split, split));
+    k += PAIRS_PER_STEP;
   }
   const int at = 2 * BYTES_PER_PIXEL * k;
   REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
