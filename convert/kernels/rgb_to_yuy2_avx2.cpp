@@ -54,13 +54,6 @@ constexpr bool LiftedLumaFitsWords() {
 }
 static_assert(LiftedLumaFitsWords());
 
-// 16 bytes at `low` into the low lane, 16 at `high` into the high lane.
-__m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
-  const __m128i l = Load16(low);
-  const __m128i h = Load16(high);
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(l), h, 1);
-}
-
 template <int ORDER>
 __m256i ShuffleDwords(__m256i a, __m256i b) {
   return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), ORDER));
@@ -118,13 +111,11 @@ PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
 
 // Per lane, the 16 output bytes of its four pairs. Saturation to bytes is
 // the chroma clamp; luma is within 0..255. The bytes Y0 Y1 of the four
-// pairs, then U V of the four, put in pair order.
-__m256i PackPairs(const PairValues& p, const Constants& c) {
+// pairs, then U V of the four, put in pair order by `pair_order`.
+__m256i PackPairs(const PairValues& p, __m256i pair_order, const Constants& c) {
   const __m256i lift = _mm256_unpacklo_epi8(c.lift, _mm256_setzero_si256());  // in every word
   const __m256i bytes =
       _mm256_packus_epi16(_mm256_add_epi16(p.luma, lift), _mm256_add_epi16(p.u_v, _mm256_set1_epi16(128)));
-  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
-                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
   return _mm256_shuffle_epi8(bytes, pair_order);
 }
 
@@ -139,27 +130,35 @@ PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
 // The packed bytes of PairsRgb32, with the 8-byte halves put back in pair
 // order.
 __m256i StepRgb32(const uint8_t* src, const Constants& c) {
-  return _mm256_permute4x64_epi64(PackPairs(PairsRgb32(src, c), c), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  return _mm256_permute4x64_epi64(PackPairs(PairsRgb32(src, c), pair_order, c), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
-// Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 4-7
-// in the high lane. Each lane sees its first four pixels in one load and
-// its last four in another (bytes 12-27, or 32-47 with them from byte 4);
-// each load gives the dwords of its left pixels, then its right ones.
+// Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 6, 7,
+// 4, 5 in the high lane. Three loads hold the four pixels of each pair of
+// pairs within a lane: pixels 0-3 and 12-15 (bytes 0-15 of the first, 32-47
+// of the second), 4-7 and 8-11 (bytes 8-23 and 24-39 of the third). Split,
+// each lane gives the dwords of its left pixels, then its right ones.
 PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
   constexpr char Z = -128;  // a zero byte
-  const __m256i first = LoadLanes(src, src + 24);        // pixels 0-3 | 8-11
-  const __m256i second = LoadLanes(src + 12, src + 32);  // pixels 4-7 | 12-15
-  const __m256i first_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
+  const __m256i outer = _mm256_blend_epi32(Load32(src), Load32(src + 16), 0xF0);  // pixels 0-3 | 12-15
+  const __m256i inner = Load32(src + 8);                                          // pixels 4-7 | 8-11
+  const __m256i outer_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
+                                               4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z);
+  const __m256i inner_split = _mm256_setr_epi8(4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z,  //
                                                0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z);
-  const __m256i second_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
-                                                4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z);
-  const __m256i a = _mm256_shuffle_epi8(first, first_split);
-  const __m256i b = _mm256_shuffle_epi8(second, second_split);
+  const __m256i a = _mm256_shuffle_epi8(outer, outer_split);
+  const __m256i b = _mm256_shuffle_epi8(inner, inner_split);
   return ConvertPairs(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), c);
 }
 
-__m256i StepRgb24(const uint8_t* src, const Constants& c) { return PackPairs(PairsRgb24(src, c), c); }
+// The packed bytes of PairsRgb24, the high lane's pairs put in order.
+__m256i StepRgb24(const uint8_t* src, const Constants& c) {
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3, 11);
+  return PackPairs(PairsRgb24(src, c), pair_order, c);
+}
 
 using StepFn = __m256i (*)(const uint8_t* src, const Constants& c);
 
@@ -262,7 +261,7 @@ void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pa
 
 void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
-  PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2, 0, 1, 4, 5, 2, 3, 6, 7>(
+  PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2, 0, 1, 5, 4, 2, 3, 7, 6>(
       src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
 }
 
