@@ -15,8 +15,22 @@ size_t BytesWithin(int64_t room, int64_t offset, int64_t n) {
 // Rows are read from the last one up. The processor's prefetchers follow a
 // row forwards but not the step back to the row before it, so the walk asks
 // for the next row's cache lines while it converts the current one.
+// Four lines a turn, so the loop costs less than the prefetches. A loop of
+// prefetches alone has no effect the compiler must keep (GCC deletes this
+// one); the empty volatile statement is such an effect.
 void PrefetchRow(const uint8_t* row, int64_t bytes) {
-  for (int64_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset);
+  const uint8_t* const end = row + bytes;
+  for (; row + 192 < end; row += 256) {
+    __builtin_prefetch(row);
+    __builtin_prefetch(row + 64);
+    __builtin_prefetch(row + 128);
+    __builtin_prefetch(row + 192);
+    asm volatile("");
+  }
+  for (; row < end; row += 64) {
+    __builtin_prefetch(row);
+    asm volatile("");
+  }
 }
 
 // Pairs of a last odd line go through in chunks of this many, their chroma

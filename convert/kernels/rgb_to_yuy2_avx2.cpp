@@ -9,30 +9,50 @@ namespace {
 
 constexpr int PAIRS_PER_STEP = 8;
 
+// Luma goes through as Y - lift, lift = -luma_bias / 2 (16 for the studio
+// matrices, 0 for the others): then Y0 + Y1 + luma_bias, what chroma takes,
+// is the sum of the two lifted values, and the lift comes back in one byte
+// add where the luma is packed.
+constexpr int Lift(const VectorMatrix& m) { return -m.luma_bias / 2; }
+
 // The constants of one matrix, spread over the lanes.
 struct Constants {
   explicit Constants(const VectorMatrix& m)
-      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(m.kb) | m.kr << 16)),
-        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg))),
-        luma_offset(_mm256_set1_epi32(m.luma_offset)),
-        minus_scale(_mm256_set1_epi32(static_cast<uint16_t>(-m.chroma_scale))),
-        minus_bias_scaled(_mm256_set1_epi32(-m.luma_bias * m.chroma_scale)),
-        chroma(_mm256_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)) {}
+      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(2 * m.kb) | (2 * m.kr) << 16)),
+        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg) | m.kg << 16)),
+        luma_offset(_mm256_set1_epi32(2 * (m.luma_offset - (Lift(m) << 15)))),
+        lift(_mm256_set1_epi8(static_cast<char>(Lift(m)))),
+        minus_scale(_mm256_set1_epi16(static_cast<int16_t>(-m.chroma_scale))),
+        chroma(_mm256_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)),
+        twice(_mm256_set1_epi32(0x00010001)) {
+    // Seen as a constant, the multiply by it would become a shift and an
+    // add; hidden from the compiler, it stays one instruction.
+    asm("" : "+x"(twice));
+  }
 
-  __m256i blue_red;           // kB, kR
-  __m256i green;              // kG, 0
-  __m256i luma_offset;
-  __m256i minus_scale;        // -chroma_scale, 0
-  __m256i minus_bias_scaled;  // -luma_bias x chroma_scale
-  __m256i chroma;             // kU, kV
+  __m256i blue_red;     // 2 kB, 2 kR
+  __m256i green;        // kG, kG
+  __m256i luma_offset;  // twice the offset, less the lift
+  __m256i lift;         // in every byte
+  __m256i minus_scale;  // -chroma_scale in every word
+  __m256i chroma;       // kU, kV
+  __m256i twice;        // 1, 1
 };
 
-// 16 bytes at `low` into the low lane, 16 at `high` into the high lane.
-__m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
-  const __m128i l = Load16(low);
-  const __m128i h = Load16(high);
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(l), h, 1);
+// Every matrix keeps the lifted luma within 0..255 (the studio ones give
+// Y >= 16), so 4 x (Y0 + Y1 + luma_bias) fits a signed word; and twice the
+// blue and red weights fit words, as the doubled sums need.
+constexpr bool LiftedLumaFitsWords() {
+  for (const VectorMatrix& m : VECTOR_MATRICES) {
+    const int lowest = (m.luma_offset >> 15) - Lift(m);
+    const int highest = ((255 * (m.kr + m.kg + m.kb) + m.luma_offset) >> 15) - Lift(m);
+    if (m.luma_bias % 2 != 0 || lowest < 0 || 8 * highest > 32767 || 2 * m.kr > 32767 || 2 * m.kb > 32767) {
+      return false;
+    }
+  }
+  return true;
 }
+static_assert(LiftedLumaFitsWords());
 
 template <int ORDER>
 __m256i ShuffleDwords(__m256i a, __m256i b) {
@@ -43,97 +63,102 @@ __m256i ShuffleDwords(__m256i a, __m256i b) {
 __m256i EvenDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(2, 0, 2, 0)>(a, b); }
 __m256i OddDwords(__m256i a, __m256i b) { return ShuffleDwords<_MM_SHUFFLE(3, 1, 3, 1)>(a, b); }
 
-// Y of eight pixels (dwords B, G, R, ignored) as dwords; `blue_red` gets the
+// Twice (Y - lift) x 32768 plus a fraction, for eight pixels (dwords B, G,
+// R, ignored): Y - lift is the high word of each dword. `blue_red` gets the
 // words B, R of every pixel.
 __m256i Luma(__m256i pixels, __m256i& blue_red, const Constants& c) {
+  constexpr char Z = -128;  // a zero byte
+  const __m256i green_twice = _mm256_setr_epi8(1, Z, 1, Z, 5, Z, 5, Z, 9, Z, 9, Z, 13, Z, 13, Z,  //
+                                               1, Z, 1, Z, 5, Z, 5, Z, 9, Z, 9, Z, 13, Z, 13, Z);
   blue_red = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF));
-  const __m256i green = _mm256_srli_epi16(pixels, 8);  // G, ignored
+  const __m256i green = _mm256_shuffle_epi8(pixels, green_twice);  // G, G
   const __m256i sums =
       _mm256_add_epi32(_mm256_madd_epi16(blue_red, c.blue_red), _mm256_madd_epi16(green, c.green));
-  return _mm256_srai_epi32(_mm256_add_epi32(sums, c.luma_offset), 15);
+  return _mm256_add_epi32(sums, c.luma_offset);
 }
 
 // What four pairs in each lane give before they are packed: `left` holds
 // their left pixels as dwords, `right` their right pixels (the fourth byte
 // of each is ignored).
 struct PairValues {
-  __m256i y_left;   // Y0 of each pair, dwords
-  __m256i y_right;  // Y1 of each pair, dwords
-  __m256i u_v;      // U, V of each pair, words not yet clamped
+  __m256i luma;  // Y0 - lift, Y1 - lift of each pair, words
+  __m256i u_v;   // U - 128, V - 128 of each pair, words not yet clamped
 };
 
 PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
   __m256i blue_red_left;
   __m256i blue_red_right;
   PairValues p;
-  p.y_left = Luma(left, blue_red_left, c);
-  p.y_right = Luma(right, blue_red_right, c);
+  p.luma = _mm256_blend_epi16(_mm256_srli_epi32(Luma(left, blue_red_left, c), 16), Luma(right, blue_red_right, c),
+                              0xAA);
   // (Bsum << 14) - t is a multiple of 16384 less t, so the shifted
-  // difference is Bsum + ((-t) >> 14): one shift serves both colours.
-  const __m256i minus_t = _mm256_add_epi32(
-      _mm256_madd_epi16(_mm256_add_epi32(p.y_left, p.y_right), c.minus_scale), c.minus_bias_scaled);
-  const __m256i shift = _mm256_srai_epi32(minus_t, 14);
-  const __m256i low_word_twice = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
-                                                  0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
-  const __m256i shift_twice = _mm256_shuffle_epi8(shift, low_word_twice);     // words s, s
+  // difference is Bsum + ((-t) >> 14): one shift serves both colours. With
+  // x = Y0 + Y1 + luma_bias in both words as 4x, the high half of 4x times
+  // -chroma_scale is that shift, floor(-x x chroma_scale / 16384), twice.
+  const __m256i four_x = _mm256_madd_epi16(p.luma, _mm256_set1_epi16(4));
+  const __m256i four_x_twice = _mm256_mullo_epi32(four_x, c.twice);
+  const __m256i shift_twice = _mm256_mulhi_epi16(four_x_twice, c.minus_scale);  // words s, s
   const __m256i sums = _mm256_add_epi16(blue_red_left, blue_red_right);       // Bsum, Rsum
   const __m256i differences = _mm256_add_epi16(sums, shift_twice);            // dB, dR
   // (d x k + 32768) >> 16 from the two halves of the product: the high half,
-  // plus one where the low half is 32768 or more. Then the centre, 128.
+  // plus one where the low half is 32768 or more. The centre, 128, is left
+  // to the packing.
   const __m256i high = _mm256_mulhi_epi16(differences, c.chroma);
   const __m256i low = _mm256_mullo_epi16(differences, c.chroma);
-  p.u_v = _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 15)), _mm256_set1_epi16(128));
+  p.u_v = _mm256_add_epi16(high, _mm256_srli_epi16(low, 15));
   return p;
 }
 
 // Per lane, the 16 output bytes of its four pairs. Saturation to bytes is
-// the chroma clamp; luma is within 0..255. The bytes Y0 of the four pairs,
-// Y1 of the four, then U V of the four, put in pair order.
-__m256i PackPairs(const PairValues& p) {
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p.y_left, p.y_right), p.u_v);
-  const __m256i pair_order = _mm256_setr_epi8(0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15,  //
-                                              0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15);
+// the chroma clamp; luma is within 0..255. The bytes Y0 Y1 of the four
+// pairs, then U V of the four, put in pair order by `pair_order`.
+__m256i PackPairs(const PairValues& p, __m256i pair_order, const Constants& c) {
+  const __m256i lift = _mm256_unpacklo_epi8(c.lift, _mm256_setzero_si256());  // in every word
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_add_epi16(p.luma, lift), _mm256_add_epi16(p.u_v, _mm256_set1_epi16(128)));
   return _mm256_shuffle_epi8(bytes, pair_order);
 }
 
-// Eight pairs of 4-byte pixels (64 bytes).
-__m256i StepRgb32(const uint8_t* src, const Constants& c) {
+// Eight pairs of 4-byte pixels (64 bytes): pairs 0, 1, 4, 5 in the low
+// lane and 2, 3, 6, 7 in the high lane.
+PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
   const __m256i a = Load32(src);       // pixels 0-3 | 4-7
   const __m256i b = Load32(src + 32);  // pixels 8-11 | 12-15
-  // The low lane holds pairs 0, 1, 4, 5 and the high lane 2, 3, 6, 7; put
-  // the 8-byte halves back in pair order.
-  const __m256i mixed = PackPairs(ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c));
-  return _mm256_permute4x64_epi64(mixed, _MM_SHUFFLE(3, 1, 2, 0));
-}
-
-// Eight pairs of 4-byte pixels, pairs 0-3 in the low lane and 4-7 in the
-// high lane.
-PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
-  const __m256i a = LoadLanes(src, src + 32);       // pixels 0-3 | 8-11
-  const __m256i b = LoadLanes(src + 16, src + 48);  // pixels 4-7 | 12-15
   return ConvertPairs(EvenDwords(a, b), OddDwords(a, b), c);
 }
 
-// Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 4-7
-// in the high lane. Each lane sees the bytes 0-15 and 8-23 of its 24.
-PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
-  constexpr char Z = -128;  // a zero byte
-  const __m256i a = LoadLanes(src, src + 24);
-  const __m256i b = LoadLanes(src + 8, src + 32);
-  const __m256i left_a = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z,  //
-                                          0, 1, 2, Z, 6, 7, 8, Z, 12, 13, 14, Z, Z, Z, Z, Z);
-  const __m256i left_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z,  //
-                                          Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 10, 11, 12, Z);
-  const __m256i right_a = _mm256_setr_epi8(3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z,  //
-                                           3, 4, 5, Z, 9, 10, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z);
-  const __m256i right_b = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z,  //
-                                           Z, Z, Z, Z, Z, Z, Z, Z, 7, 8, 9, Z, 13, 14, 15, Z);
-  const __m256i left = _mm256_or_si256(_mm256_shuffle_epi8(a, left_a), _mm256_shuffle_epi8(b, left_b));
-  const __m256i right = _mm256_or_si256(_mm256_shuffle_epi8(a, right_a), _mm256_shuffle_epi8(b, right_b));
-  return ConvertPairs(left, right, c);
+// The packed bytes of PairsRgb32, with the 8-byte halves put back in pair
+// order.
+__m256i StepRgb32(const uint8_t* src, const Constants& c) {
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  return _mm256_permute4x64_epi64(PackPairs(PairsRgb32(src, c), pair_order, c), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
-__m256i StepRgb24(const uint8_t* src, const Constants& c) { return PackPairs(PairsRgb24(src, c)); }
+// Eight pairs of 3-byte pixels (48 bytes): pairs 0-3 in the low lane, 6, 7,
+// 4, 5 in the high lane. Three loads hold the four pixels of each pair of
+// pairs within a lane: pixels 0-3 and 12-15 (bytes 0-15 of the first, 32-47
+// of the second), 4-7 and 8-11 (bytes 8-23 and 24-39 of the third). Split,
+// each lane gives the dwords of its left pixels, then its right ones.
+PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
+  constexpr char Z = -128;  // a zero byte
+  const __m256i outer = _mm256_blend_epi32(Load32(src), Load32(src + 16), 0xF0);  // pixels 0-3 | 12-15
+  const __m256i inner = Load32(src + 8);                                          // pixels 4-7 | 8-11
+  const __m256i outer_split = _mm256_setr_epi8(0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z,  //
+                                               4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z);
+  const __m256i inner_split = _mm256_setr_epi8(4, 5, 6, Z, 10, 11, 12, Z, 7, 8, 9, Z, 13, 14, 15, Z,  //
+                                               0, 1, 2, Z, 6, 7, 8, Z, 3, 4, 5, Z, 9, 10, 11, Z);
+  const __m256i a = _mm256_shuffle_epi8(outer, outer_split);
+  const __m256i b = _mm256_shuffle_epi8(inner, inner_split);
+  return ConvertPairs(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), c);
+}
+
+// The packed bytes of PairsRgb24, the high lane's pairs put in order.
+__m256i StepRgb24(const uint8_t* src, const Constants& c) {
+  const __m256i pair_order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                              4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3, 11);
+  return PackPairs(PairsRgb24(src, c), pair_order, c);
+}
 
 using StepFn = __m256i (*)(const uint8_t* src, const Constants& c);
 
@@ -150,38 +175,71 @@ template <int BYTES_PER_PIXEL, StepFn STEP>
   return k;
 }
 
-// Luma is within 0..255: per lane, the words Y0 Y1 of each pair in pixel
-// order.
-__m256i LumaWords(const PairValues& p) { return _mm256_or_si256(p.y_left, _mm256_slli_epi32(p.y_right, 16)); }
-
 using PairsFn = PairValues (*)(const uint8_t* src, const Constants& c);
 
-// Eight pairs of two rows a step: 16 luma bytes of each row, and 8 bytes of
-// U and of V, each row's chroma clamped to bytes and then averaged up. Eight
-// pairs keep the two rows' values in registers. The fewer than eight pairs
-// after the last whole step go to `REST`, the SSE2 form (same bytes).
-template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST>
+// The chroma words of `a`, then `b`, per lane, as clamped bytes: clamping
+// U - 128 to -128..127 and flipping the top bit is clamping U to 0..255.
+__m256i CentredBytes(__m256i a, __m256i b) {
+  return _mm256_xor_si256(_mm256_packs_epi16(a, b), _mm256_set1_epi8(-128));
+}
+
+// Sixteen pairs of one row: stores their luma bytes in order and returns
+// their clamped chroma bytes, in the order the packing leaves them. One row
+// at a time keeps the values in registers.
+template <int HALF, PairsFn PAIRS>
+__m256i RowStep(const uint8_t* src, uint8_t* dst_y, __m256i order, const Constants& c) {
+  const PairValues first = PAIRS(src, c);
+  const PairValues second = PAIRS(src + HALF, c);
+  const __m256i luma = _mm256_add_epi8(_mm256_packus_epi16(first.luma, second.luma), c.lift);
+  Store32(dst_y, _mm256_permutevar8x32_epi32(luma, order));
+  return CentredBytes(first.u_v, second.u_v);
+}
+
+// Sixteen pairs of two rows a step: 32 luma bytes of each row, and 16 bytes
+// of U and of V, each row's chroma clamped to bytes and then averaged up.
+// Then eight pairs, where there are; the fewer than eight after them go
+// to `REST`, the SSE2 form (same bytes).
+//
+// Packing the values of two eight-pair halves puts two pairs (two words, or
+// U V U V) in each dword, in an order that depends on how PAIRS spreads its
+// pairs over the lanes; ORDER lists the dwords of pairs 0-1, 2-3, ... 14-15.
+template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST, int... ORDER>
 [[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  constexpr int PAIRS_PER_PLANAR_STEP = 2 * PAIRS_PER_STEP;
+  constexpr int HALF = PAIRS_PER_STEP * 2 * BYTES_PER_PIXEL;
   const Constants c(VECTOR_MATRICES[matrix]);
-  // Packing the two rows gives per lane the upper row's four pairs, then the
-  // lower row's: pairs 0-3 in the low lane, 4-7 in the high lane.
-  const __m256i chroma_order = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
+  const __m256i order = _mm256_setr_epi32(ORDER...);
+  // Per lane (eight pairs): their U, then their V.
+  const __m256i u_then_v = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15,  //
+                                            0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
   int k = 0;
-  for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
-    const PairValues upper = PAIRS(src_upper + 2 * BYTES_PER_PIXEL * k, c);
-    const PairValues lower = PAIRS(src_lower + 2 * BYTES_PER_PIXEL * k, c);
-    const __m256i luma = _mm256_permute4x64_epi64(_mm256_packus_epi16(LumaWords(upper), LumaWords(lower)),
-                                                  _MM_SHUFFLE(3, 1, 2, 0));
+  for (; k + PAIRS_PER_PLANAR_STEP <= pairs; k += PAIRS_PER_PLANAR_STEP) {
+    const uint8_t* upper = src_upper + 2 * BYTES_PER_PIXEL * k;
+    const uint8_t* lower = src_lower + 2 * BYTES_PER_PIXEL * k;
+    const __m256i u_v = _mm256_avg_epu8(RowStep<HALF, PAIRS>(upper, dst_y_upper + 2 * k, order, c),
+                                        RowStep<HALF, PAIRS>(lower, dst_y_lower + 2 * k, order, c));
+    const __m256i in_order = _mm256_permutevar8x32_epi32(u_v, order);  // U V of pairs 0 to 15
+    const __m256i split = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(in_order, u_then_v), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_u + k), _mm256_castsi256_si128(split));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_v + k), _mm256_extracti128_si256(split, 1));
+  }
+  // Eight pairs more where there are: the two rows' halves take the places
+  // of the first and the second half of a step.
+  if (k + PAIRS_PER_STEP <= pairs) {
+    const int at = 2 * BYTES_PER_PIXEL * k;
+    const PairValues upper = PAIRS(src_upper + at, c);
+    const PairValues lower = PAIRS(src_lower + at, c);
+    const __m256i luma = _mm256_permutevar8x32_epi32(
+        _mm256_add_epi8(_mm256_packus_epi16(upper.luma, lower.luma), c.lift), order);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_upper + 2 * k), _mm256_castsi256_si128(luma));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst_y_lower + 2 * k), _mm256_extracti128_si256(luma, 1));
-    const __m256i both = _mm256_packus_epi16(upper.u_v, lower.u_v);
-    const __m256i u_v = _mm256_avg_epu8(both, _mm256_shuffle_epi32(both, _MM_SHUFFLE(1, 0, 3, 2)));
-    const __m256i split = _mm256_packus_epi16(_mm256_and_si256(u_v, _mm256_set1_epi16(0x00FF)),
-                                              _mm256_srli_epi16(u_v, 8));
-    const __m128i u_then_v = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(split, chroma_order));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_u + k), u_then_v);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_v + k), _mm_unpackhi_epi64(u_then_v, u_then_v));
+    const __m256i rows = _mm256_permutevar8x32_epi32(CentredBytes(upper.u_v, lower.u_v), order);
+    const __m128i u_v = _mm_avg_epu8(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1));
+    const __m128i split = _mm_shuffle_epi8(u_v, _mm256_castsi256_si128(u_then_v));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_u + k), split);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_v + k), _mm_unpackhi_epi64(split, split));
+    k += PAIRS_PER_STEP;
   }
   const int at = 2 * BYTES_PER_PIXEL * k;
   REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
@@ -203,14 +261,14 @@ void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pa
 
 void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
-  PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u,
-                                                        dst_v, pairs, matrix);
+  PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2, 0, 1, 5, 4, 2, 3, 7, 6>(
+      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
 }
 
 void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
-  PlanarRows<4, PairsRgb32, Rgb32ToYv12VectorRows_SSE2>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u,
-                                                        dst_v, pairs, matrix);
+  PlanarRows<4, PairsRgb32, Rgb32ToYv12VectorRows_SSE2, 0, 4, 1, 5, 2, 6, 3, 7>(
+      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
 }
 
 }  // namespace zf
