@@ -1,5 +1,7 @@
 #include "agents/zfvorbis/ffmpeg/decoder.h"
 
+#include <utility>
+
 #include "platform/debug_output.h"
 
 namespace zf {
@@ -64,13 +66,32 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AV
     return nullptr;
   }
   decoder->input->Select(decoder->index);
-  decoder->codec = OpenCodec(decoder->Stream(), threads, why);
-  decoder->packet.reset(av_packet_alloc());
-  if (!decoder->codec || !decoder->packet) {
-    if (decoder->codec) *why = "out of memory";
-    return nullptr;
-  }
+  if (!decoder->OpenCodecOf(threads, why)) return nullptr;
   return decoder;
+}
+
+std::unique_ptr<StreamDecoder> StreamDecoder::Again(std::unique_ptr<StreamDecoder> used, int threads,
+                                                    std::string* why) {
+  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
+  decoder->index = used->index;
+  decoder->input = std::move(used->input);
+  used.reset();
+  if (!decoder->input->ReadAgain()) {
+    decoder->input = decoder->input->Reopen(why);
+    if (!decoder->input) return nullptr;
+  }
+  if (!decoder->OpenCodecOf(threads, why)) return nullptr;
+  return decoder;
+}
+
+bool StreamDecoder::OpenCodecOf(int threads, std::string* why) {
+  codec = OpenCodec(Stream(), threads, why);
+  packet.reset(av_packet_alloc());
+  if (!codec || !packet) {
+    if (codec) *why = "out of memory";
+    return false;
+  }
+  return true;
 }
 
 bool StreamDecoder::Next(AVFrame* frame) {

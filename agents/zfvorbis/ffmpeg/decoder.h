@@ -25,6 +25,16 @@ class StreamDecoder {
   static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n, int threads,
                                              std::string* why);
 
+  // Before the first Next: keeps what is read, so that Again reads it
+  // again rather than the file opened anew.
+  void KeepWhatIsRead() { input->Keep(); }
+
+  // The same stream on a decoder of `threads` threads, started again at the
+  // beginning exactly as after Open, on the input `used` has read: what it
+  // kept is read again, or else the file is opened anew. `used` is gone.
+  // Null, with the reason in `why`, on failure.
+  static std::unique_ptr<StreamDecoder> Again(std::unique_ptr<StreamDecoder> used, int threads, std::string* why);
+
   const MediaInput& Input() const { return *input; }
   const AVStream* Stream() const { return input->Context()->streams[index]; }
   AVRational TimeBase() const { return Stream()->time_base; }
@@ -48,6 +58,9 @@ class StreamDecoder {
 
   // Drops the decoder's frames and the packet waiting for it.
   void Reset();
+
+  // Opens the codec of the selected stream and the packet.
+  bool OpenCodecOf(int threads, std::string* why);
 
   int index = -1;
   std::unique_ptr<MediaInput> input;

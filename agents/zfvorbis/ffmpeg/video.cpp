@@ -18,11 +18,11 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   // The first picture fixes the size and the origin. A decoder of its own
   // on one thread finds it: one on many threads decodes as many pictures
   // before it gives the first, for nothing when the first request is a
-  // seek.
+  // seek. The decoder that serves the pictures then starts again on what it
+  // has read.
   std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 1, why);
-  std::unique_ptr<StreamDecoder> decoder;
-  if (first_finder) decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 0, why);
-  if (!decoder) return nullptr;
+  if (!first_finder) return nullptr;
+  first_finder->KeepWhatIsRead();
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
@@ -30,7 +30,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
     *why = "out of memory";
     return nullptr;
   }
-  const AVStream* stream = decoder->Stream();
+  const AVStream* stream = first_finder->Stream();
   const AVRational stream_rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
   if (stream_rate.num > 0 && stream_rate.den > 0) {
     reader->interval = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(stream_rate), stream->time_base));
@@ -38,7 +38,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   AVFrame* first = reader->upcoming.frame.get();
   // An elementary stream carries no time stamps: its pictures follow each
   // other at the coded rate from 0.
-  reader->counted = decoder->Input().CarriesNoTimeStamps();
+  reader->counted = first_finder->Input().CarriesNoTimeStamps();
   do {
     if (!first_finder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
@@ -55,6 +55,8 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
            " are too small";
     return nullptr;
   }
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Again(std::move(first_finder), 0, why);
+  if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   return reader;
 }

@@ -105,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaybackCase{"TenBit", "ten.mp4",
                      PATTERN + "320x240:rate=24 -t 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p10le", 1, ""},
         PlaybackCase{"FourTwoTwo", "422.mpg", PATTERN + "320x240:rate=30 -t 1 -c:v mpeg2video -pix_fmt yuv422p", 4,
-                     ""}),
+                     ""},
+        // Two pictures held back for reordering: the first comes only at
+        // the end of the file, so the decoder that serves them cannot
+        // start again on what was read to find it, and reads the file anew.
+        PlaybackCase{"TwoReorderedPictures", "two.mp4",
+                     PATTERN + "320x240:rate=25 -frames:v 2 -c:v libx264 -preset veryfast -bf 3", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
