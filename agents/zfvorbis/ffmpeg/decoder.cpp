@@ -21,9 +21,13 @@ const AVCodec* FindDecoder(AVCodecID id) {
 }  // namespace
 
 CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
-  const AVCodec* decoder = FindDecoder(stream->codecpar->codec_id);
+  return OpenCodec(stream->codecpar, stream->time_base, threads, why);
+}
+
+CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, int threads, std::string* why) {
+  const AVCodec* decoder = FindDecoder(parameters->codec_id);
   if (!decoder) {
-    *why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+    *why = std::string("no decoder for ") + avcodec_get_name(parameters->codec_id);
     return nullptr;
   }
   CodecHandle codec(avcodec_alloc_context3(decoder));
@@ -31,9 +35,9 @@ CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
     *why = "out of memory";
     return nullptr;
   }
-  int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
+  int result = avcodec_parameters_to_context(codec.get(), parameters);
   if (result >= 0) {
-    codec->pkt_timebase = stream->time_base;
+    codec->pkt_timebase = time_base;
     codec->thread_count = threads;
     // Decoders that add generated noise (AC-3) seed it from each frame, so
     // a position reached by a seek sounds exactly as when played through.
@@ -66,32 +70,30 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AV
     return nullptr;
   }
   decoder->input->Select(decoder->index);
-  if (!decoder->OpenCodecOf(threads, why)) return nullptr;
+  decoder->codec = OpenCodec(decoder->Stream(), threads, why);
+  if (!decoder->codec || !decoder->AllocatePacket(why)) return nullptr;
   return decoder;
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Again(std::unique_ptr<StreamDecoder> used, int threads,
+std::unique_ptr<StreamDecoder> StreamDecoder::Again(std::unique_ptr<StreamDecoder> used, CodecHandle codec,
                                                     std::string* why) {
   std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
   decoder->index = used->index;
   decoder->input = std::move(used->input);
+  decoder->codec = std::move(codec);
   used.reset();
   if (!decoder->input->ReadAgain()) {
     decoder->input = decoder->input->Reopen(why);
     if (!decoder->input) return nullptr;
   }
-  if (!decoder->OpenCodecOf(threads, why)) return nullptr;
+  if (!decoder->AllocatePacket(why)) return nullptr;
   return decoder;
 }
 
-bool StreamDecoder::OpenCodecOf(int threads, std::string* why) {
-  codec = OpenCodec(Stream(), threads, why);
+bool StreamDecoder::AllocatePacket(std::string* why) {
   packet.reset(av_packet_alloc());
-  if (!codec || !packet) {
-    if (codec) *why = "out of memory";
-    return false;
-  }
-  return true;
+  if (!packet) *why = "out of memory";
+  return packet != nullptr;
 }
 
 bool StreamDecoder::Next(AVFrame* frame) {

@@ -15,6 +15,9 @@ namespace zf {
 // when there is no decoder for it or it cannot be opened.
 CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why);
 
+// The same for a stream of `parameters` whose packets count in `time_base`.
+CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, int threads, std::string* why);
+
 // One stream of a media file, decoded frame by frame in presentation order.
 // Packets the decoder rejects are skipped, as a player skips them.
 class StreamDecoder {
@@ -29,11 +32,12 @@ class StreamDecoder {
   // again rather than the file opened anew.
   void KeepWhatIsRead() { input->Keep(); }
 
-  // The same stream on a decoder of `threads` threads, started again at the
+  // The same stream on `codec` (opened for it), started again at the
   // beginning exactly as after Open, on the input `used` has read: what it
   // kept is read again, or else the file is opened anew. `used` is gone.
   // Null, with the reason in `why`, on failure.
-  static std::unique_ptr<StreamDecoder> Again(std::unique_ptr<StreamDecoder> used, int threads, std::string* why);
+  static std::unique_ptr<StreamDecoder> Again(std::unique_ptr<StreamDecoder> used, CodecHandle codec,
+                                              std::string* why);
 
   const MediaInput& Input() const { return *input; }
   const AVStream* Stream() const { return input->Context()->streams[index]; }
@@ -59,8 +63,8 @@ class StreamDecoder {
   // Drops the decoder's frames and the packet waiting for it.
   void Reset();
 
-  // Opens the codec of the selected stream and the packet.
-  bool OpenCodecOf(int threads, std::string* why);
+  // Allocates the packet; false, with the reason in `why`, when it cannot.
+  bool AllocatePacket(std::string* why);
 
   int index = -1;
   std::unique_ptr<MediaInput> input;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "agents/zfvorbis/ffmpeg/codec_opening.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 
 namespace zf {
@@ -18,11 +19,12 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   // The first picture fixes the size and the origin. A decoder of its own
   // on one thread finds it: one on many threads decodes as many pictures
   // before it gives the first, for nothing when the first request is a
-  // seek. The decoder that serves the pictures then starts again on what it
-  // has read.
+  // seek. The decoder that serves the pictures, opened meanwhile for the
+  // stream as its layout was read, then starts again on what it has read.
   std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 1, why);
   if (!first_finder) return nullptr;
   first_finder->KeepWhatIsRead();
+  CodecOpening serving(first_finder->Stream(), 0);
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
@@ -55,7 +57,9 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
            " are too small";
     return nullptr;
   }
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Again(std::move(first_finder), 0, why);
+  CodecHandle codec = serving.Take(why);
+  if (!codec) return nullptr;
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Again(std::move(first_finder), std::move(codec), why);
   if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   return reader;
