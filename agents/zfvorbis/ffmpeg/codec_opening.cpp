@@ -1,17 +1,16 @@
 #include "agents/zfvorbis/ffmpeg/codec_opening.h"
 
-#include "agents/zfvorbis/ffmpeg/decoder.h"
-
 namespace zf {
 
-CodecOpening::CodecOpening(const AVStream* stream, int threads) : parameters(avcodec_parameters_alloc()) {
+CodecOpening::CodecOpening(const AVStream* stream, Threading threading) : parameters(avcodec_parameters_alloc()) {
   if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0) {
     failure = "out of memory";
     return;
   }
   const AVRational time_base = stream->time_base;
-  opened = std::async(std::launch::async,
-                      [this, time_base, threads] { return OpenCodec(parameters.get(), time_base, threads, &failure); });
+  opened = std::async(std::launch::async, [this, time_base, threading] {
+    return OpenCodec(parameters.get(), time_base, threading, &failure);
+  });
 }
 
 CodecHandle CodecOpening::Take(std::string* why) {

@@ -4,6 +4,7 @@
 #include <future>
 #include <string>
 
+#include "agents/zfvorbis/ffmpeg/decoder.h"
 #include "agents/zfvorbis/ffmpeg/handles.h"
 
 namespace zf {
@@ -12,9 +13,9 @@ namespace zf {
 // the stream as its parameters are when the opening starts.
 class CodecOpening {
  public:
-  // Starts opening the decoder for `stream` on `threads` threads (as
+  // Starts opening the decoder for `stream` with `threading` (as
   // OpenCodec).
-  CodecOpening(const AVStream* stream, int threads);
+  CodecOpening(const AVStream* stream, Threading threading);
   CodecOpening(const CodecOpening&) = delete;
   CodecOpening& operator=(const CodecOpening&) = delete;
 

@@ -20,11 +20,12 @@ const AVCodec* FindDecoder(AVCodecID id) {
 
 }  // namespace
 
-CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
-  return OpenCodec(stream->codecpar, stream->time_base, threads, why);
+CodecHandle OpenCodec(const AVStream* stream, Threading threading, std::string* why) {
+  return OpenCodec(stream->codecpar, stream->time_base, threading, why);
 }
 
-CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, int threads, std::string* why) {
+CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, Threading threading,
+                      std::string* why) {
   const AVCodec* decoder = FindDecoder(parameters->codec_id);
   if (!decoder) {
     *why = std::string("no decoder for ") + avcodec_get_name(parameters->codec_id);
@@ -38,7 +39,8 @@ CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base,
   int result = avcodec_parameters_to_context(codec.get(), parameters);
   if (result >= 0) {
     codec->pkt_timebase = time_base;
-    codec->thread_count = threads;
+    codec->thread_count = 0;  // as many as the library finds useful
+    if (threading == Threading::kSlices) codec->thread_type = FF_THREAD_SLICE;
     // Decoders that add generated noise (AC-3) seed it from each frame, so
     // a position reached by a seek sounds exactly as when played through.
     AVDictionary* options = nullptr;
@@ -57,8 +59,8 @@ CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base,
   return codec;
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n, int threads,
-                                                   std::string* why) {
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n,
+                                                   Threading threading, std::string* why) {
   std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
   decoder->input = MediaInput::Open(source, why);
   if (!decoder->input) return nullptr;
@@ -70,7 +72,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AV
     return nullptr;
   }
   decoder->input->Select(decoder->index);
-  decoder->codec = OpenCodec(decoder->Stream(), threads, why);
+  decoder->codec = OpenCodec(decoder->Stream(), threading, why);
   if (!decoder->codec || !decoder->AllocatePacket(why)) return nullptr;
   return decoder;
 }

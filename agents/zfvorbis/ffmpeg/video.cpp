@@ -17,14 +17,16 @@ constexpr size_t DECODED_AHEAD = 6;
 std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps, std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
   // The first picture fixes the size and the origin. A decoder of its own
-  // on one thread finds it: one on many threads decodes as many pictures
-  // before it gives the first, for nothing when the first request is a
-  // seek. The decoder that serves the pictures, opened meanwhile for the
-  // stream as its layout was read, then starts again on what it has read.
-  std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 1, why);
+  // finds it, its threads within each picture: one whose threads take a
+  // picture each decodes as many before it gives the first, for nothing
+  // when the first request is a seek. The decoder that serves the
+  // pictures, opened meanwhile for the stream as its layout was read, then
+  // starts again on what it has read.
+  std::unique_ptr<StreamDecoder> first_finder =
+      StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, Threading::kSlices, why);
   if (!first_finder) return nullptr;
   first_finder->KeepWhatIsRead();
-  CodecOpening serving(first_finder->Stream(), 0);
+  CodecOpening serving(first_finder->Stream(), Threading::kFrames);
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
