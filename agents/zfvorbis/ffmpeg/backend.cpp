@@ -75,7 +75,7 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
   return backend;
 }
 
-bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlanes& planes) {
+bool FfmpegBackend::ReadPicture(const PictureRequest& request, PicturePlanes* planes) {
   const auto sound_at_request = [&] {
     return audio && audio->SoundAt(SampleAt(request.seek_ticks, request.after_seek, picture_rate, format.audio_rate));
   };
@@ -84,8 +84,11 @@ bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlan
   // Sound that outlasts the pictures is delivered with the last picture,
   // as a player goes on showing it.
   if (!picture && sound_at_request()) picture = video->LastPicture();
-  if (!picture || !writer->Write(picture, planes)) return false;
-  if (subtitles) subtitles->Burn(video->PictureTime(), planes);
+  if (!picture) return false;
+  // The decoder's picture itself, where nothing is burned into it.
+  if (!subtitles && writer->Share(picture, planes)) return true;
+  if (!writer->Write(picture, *planes)) return false;
+  if (subtitles) subtitles->Burn(video->PictureTime(), *planes);
   return true;
 }
 
