@@ -1,5 +1,8 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
+#include <future>
+#include <utility>
+
 #include "agents/zfvorbis/dvd/backend.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
@@ -17,6 +20,15 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
   backend->picture_rate = PictureRate(request.fps);
+  // The sound's decoder opens on a thread of its own while the first
+  // picture is found; it is taken below, where the sound is served.
+  std::string sound_why;
+  std::future<std::unique_ptr<StreamDecoder>> sound_decoder;
+  if (request.audio >= 0 && request.audio_rate > 0 && request.audio_rate <= MOST_AUDIO_RATE) {
+    sound_decoder = std::async(std::launch::async, [&source, &request, &sound_why] {
+      return AudioReader::OpenDecoder(source, request.audio, &sound_why);
+    });
+  }
   backend->video = VideoReader::Open(source, request.fps, why);
   // A file without pictures is served as its sound alone, at 0 x 0.
   std::unique_ptr<MediaInput> sound_only;
@@ -65,8 +77,13 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
     return nullptr;
   }
   if (audio_streams > 0 && request.audio_rate > 0) {
+    std::unique_ptr<StreamDecoder> decoder = sound_decoder.get();
+    if (!decoder) {
+      *why = sound_why;
+      return nullptr;
+    }
     // Without pictures, the sound's own first time stamp is the start.
-    backend->audio = AudioReader::Open(source, request.audio, request.audio_rate,
+    backend->audio = AudioReader::Open(std::move(decoder), request.audio_rate,
                                        video ? video->Origin() : AV_NOPTS_VALUE,
                                        video ? video->TimeBase() : AVRational{1, 1}, why);
     if (!backend->audio) return nullptr;
