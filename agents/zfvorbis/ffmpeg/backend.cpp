@@ -20,16 +20,21 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
   backend->picture_rate = PictureRate(request.fps);
-  // The sound's decoder opens on a thread of its own while the first
-  // picture is found; it is taken below, where the sound is served.
+  // The sound's decoder, where the file has the stream asked for, opens on
+  // a thread of its own while the first picture is found; it is taken
+  // below, where the sound is served.
   std::string sound_why;
   std::future<std::unique_ptr<StreamDecoder>> sound_decoder;
-  if (request.audio >= 0 && request.audio_rate > 0 && request.audio_rate <= MOST_AUDIO_RATE) {
+  const auto open_sound = [&](const MediaInput& layout) {
+    if (request.audio < 0 || request.audio >= layout.CountStreams(AVMEDIA_TYPE_AUDIO) || request.audio_rate <= 0 ||
+        request.audio_rate > MOST_AUDIO_RATE) {
+      return;
+    }
     sound_decoder = std::async(std::launch::async, [&source, &request, &sound_why] {
       return AudioReader::OpenDecoder(source, request.audio, &sound_why);
     });
-  }
-  backend->video = VideoReader::Open(source, request.fps, why);
+  };
+  backend->video = VideoReader::Open(source, request.fps, open_sound, why);
   // A file without pictures is served as its sound alone, at 0 x 0.
   std::unique_ptr<MediaInput> sound_only;
   if (!backend->video) {
@@ -77,7 +82,8 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
     return nullptr;
   }
   if (audio_streams > 0 && request.audio_rate > 0) {
-    std::unique_ptr<StreamDecoder> decoder = sound_decoder.get();
+    std::unique_ptr<StreamDecoder> decoder =
+        sound_decoder.valid() ? sound_decoder.get() : AudioReader::OpenDecoder(source, request.audio, &sound_why);
     if (!decoder) {
       *why = sound_why;
       return nullptr;

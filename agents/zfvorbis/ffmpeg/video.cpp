@@ -14,7 +14,9 @@ constexpr size_t DECODED_AHEAD = 6;
 
 }  // namespace
 
-std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps, std::string* why) {
+std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps,
+                                               const std::function<void(const MediaInput&)>& meanwhile,
+                                               std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
   // The first picture fixes the size and the origin. A decoder of its own
   // finds it, its threads within each picture: one whose threads take a
@@ -27,6 +29,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   if (!first_finder) return nullptr;
   first_finder->KeepWhatIsRead();
   CodecOpening serving(first_finder->Stream(), Threading::kFrames);
+  meanwhile(first_finder->Input());
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
