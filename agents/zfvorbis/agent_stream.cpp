@@ -15,14 +15,15 @@ AgentStream::AgentStream(std::unique_ptr<MediaBackend> backend, int fps)
 
 bool AgentStream::Deliver(uint8_t* out_planes[3], int* width, int* height, int16_t** audio, int* count) {
   const DeliveryPlan plan = clock.Next();
-  if (!backend->ReadPicture(plan.picture, planes)) return false;
+  PicturePlanes shown = planes;
+  if (!backend->ReadPicture(plan.picture, &shown)) return false;
   const auto frames =
       static_cast<int32_t>(std::min<int64_t>(plan.end_sample - plan.first_sample, clock.MostSamplesPerDelivery()));
   if (frames > 0) backend->ReadAudio(plan.first_sample, frames, samples.data());
   clock.Advance();
-  out_planes[0] = planes.y;
-  out_planes[1] = planes.u;
-  out_planes[2] = planes.v;
+  out_planes[0] = shown.y;
+  out_planes[1] = shown.u;
+  out_planes[2] = shown.v;
   *width = format.width;
   *height = format.height;
   *audio = samples.data();

@@ -12,7 +12,8 @@ namespace zf {
 
 // The one open stream: a backend paced by the delivery clock. Its picture
 // and audio buffers are allocated here, once, and each delivery overwrites
-// them, so what one delivery hands out stays valid until the next.
+// them (or hands out the backend's own picture instead), so what one
+// delivery hands out stays valid until the next.
 class AgentStream {
  public:
   AgentStream(std::unique_ptr<MediaBackend> backend, int fps);

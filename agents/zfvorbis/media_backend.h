@@ -59,10 +59,12 @@ class MediaBackend {
 
   // Writes the picture `picture` asks for (its index, 0 = the first
   // picture of the stream, or the one on screen at its instant) into
-  // `planes`. False when the stream has no such picture (its end, or a
-  // failure the backend has said through DebugOutput); the agent then
-  // reports that nothing more can be delivered.
-  virtual bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) = 0;
+  // `*planes`; or, where the backend holds it laid out so already, points
+  // `*planes` at its own, which stay as they are until the next call. False
+  // when the stream has no such picture (its end, or a failure the backend
+  // has said through DebugOutput); the agent then reports that nothing more
+  // can be delivered.
+  virtual bool ReadPicture(const PictureRequest& picture, PicturePlanes* planes) = 0;
 
   // Writes `frames` stereo sample frames, left and right interleaved,
   // beginning with sample frame `first` (0 = the first of the stream), into

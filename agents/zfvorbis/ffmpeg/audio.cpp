@@ -21,11 +21,13 @@ AudioReader::AudioReader(int rate, int64_t origin, AVRational origin_base)
 
 AudioReader::~AudioReader() { av_channel_layout_uninit(&input_layout); }
 
-std::unique_ptr<AudioReader> AudioReader::Open(const MediaSource& source, int n, int rate, int64_t origin,
+std::unique_ptr<StreamDecoder> AudioReader::OpenDecoder(const MediaSource& source, int n, std::string* why) {
+  return StreamDecoder::Open(source, AVMEDIA_TYPE_AUDIO, n, Threading::kFrames, why);
+}
+
+std::unique_ptr<AudioReader> AudioReader::Open(std::unique_ptr<StreamDecoder> decoder, int rate, int64_t origin,
                                                AVRational origin_base, std::string* why) {
   std::unique_ptr<AudioReader> reader(new AudioReader(rate, origin, origin_base));
-  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_AUDIO, n, 0, why);
-  if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   reader->frame.reset(av_frame_alloc());
   reader->lookahead.reset(av_frame_alloc());

@@ -33,12 +33,17 @@ class AudioReader {
  public:
   ~AudioReader();
 
-  // Opens the n-th audio stream of `source`, whose first picture has the
-  // time stamp `origin` in units of `origin_base`; AV_NOPTS_VALUE when it
-  // has no pictures: the first time stamp of the sound is then the start.
-  // Null, with the reason in `why`, when the stream cannot be decoded.
-  static std::unique_ptr<AudioReader> Open(const MediaSource& source, int n, int rate, int64_t origin,
+  // Opens the n-th audio stream of `source` (as OpenDecoder), whose first
+  // picture has the time stamp `origin` in units of `origin_base`;
+  // AV_NOPTS_VALUE when it has no pictures: the first time stamp of the
+  // sound is then the start. Null, with the reason in `why`, when the
+  // stream cannot be decoded.
+  static std::unique_ptr<AudioReader> Open(std::unique_ptr<StreamDecoder> decoder, int rate, int64_t origin,
                                            AVRational origin_base, std::string* why);
+
+  // The decoder Open takes: for the n-th audio stream of `source`, on its
+  // own input. Null, with the reason in `why`, when it cannot be opened.
+  static std::unique_ptr<StreamDecoder> OpenDecoder(const MediaSource& source, int n, std::string* why);
 
   // Writes sample frames `first` to `first + frames` (not included) into
   // `samples`, left and right interleaved; silence where the stream has

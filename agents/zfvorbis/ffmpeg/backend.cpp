@@ -1,5 +1,8 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
+#include <future>
+#include <utility>
+
 #include "agents/zfvorbis/dvd/backend.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
@@ -17,7 +20,21 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
   backend->picture_rate = PictureRate(request.fps);
-  backend->video = VideoReader::Open(source, request.fps, why);
+  // The sound's decoder, where the file has the stream asked for, opens on
+  // a thread of its own while the first picture is found; it is taken
+  // below, where the sound is served.
+  std::string sound_why;
+  std::future<std::unique_ptr<StreamDecoder>> sound_decoder;
+  const auto open_sound = [&](const MediaInput& layout) {
+    if (request.audio < 0 || request.audio >= layout.CountStreams(AVMEDIA_TYPE_AUDIO) || request.audio_rate <= 0 ||
+        request.audio_rate > MOST_AUDIO_RATE) {
+      return;
+    }
+    sound_decoder = std::async(std::launch::async, [&source, &request, &sound_why] {
+      return AudioReader::OpenDecoder(source, request.audio, &sound_why);
+    });
+  };
+  backend->video = VideoReader::Open(source, request.fps, open_sound, why);
   // A file without pictures is served as its sound alone, at 0 x 0.
   std::unique_ptr<MediaInput> sound_only;
   if (!backend->video) {
@@ -65,8 +82,14 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
     return nullptr;
   }
   if (audio_streams > 0 && request.audio_rate > 0) {
+    std::unique_ptr<StreamDecoder> decoder =
+        sound_decoder.valid() ? sound_decoder.get() : AudioReader::OpenDecoder(source, request.audio, &sound_why);
+    if (!decoder) {
+      *why = sound_why;
+      return nullptr;
+    }
     // Without pictures, the sound's own first time stamp is the start.
-    backend->audio = AudioReader::Open(source, request.audio, request.audio_rate,
+    backend->audio = AudioReader::Open(std::move(decoder), request.audio_rate,
                                        video ? video->Origin() : AV_NOPTS_VALUE,
                                        video ? video->TimeBase() : AVRational{1, 1}, why);
     if (!backend->audio) return nullptr;
@@ -75,7 +98,7 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
   return backend;
 }
 
-bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlanes& planes) {
+bool FfmpegBackend::ReadPicture(const PictureRequest& request, PicturePlanes* planes) {
   const auto sound_at_request = [&] {
     return audio && audio->SoundAt(SampleAt(request.seek_ticks, request.after_seek, picture_rate, format.audio_rate));
   };
@@ -84,8 +107,11 @@ bool FfmpegBackend::ReadPicture(const PictureRequest& request, const PicturePlan
   // Sound that outlasts the pictures is delivered with the last picture,
   // as a player goes on showing it.
   if (!picture && sound_at_request()) picture = video->LastPicture();
-  if (!picture || !writer->Write(picture, planes)) return false;
-  if (subtitles) subtitles->Burn(video->PictureTime(), planes);
+  if (!picture) return false;
+  // The decoder's picture itself, where nothing is burned into it.
+  if (!subtitles && writer->Share(picture, planes)) return true;
+  if (!writer->Write(picture, *planes)) return false;
+  if (subtitles) subtitles->Burn(video->PictureTime(), *planes);
   return true;
 }
 

@@ -27,7 +27,7 @@ class FfmpegBackend : public MediaBackend {
   static std::unique_ptr<FfmpegBackend> Open(const MediaSource& source, const OpenRequest& request, std::string* why);
 
   StreamFormat Format() const override { return format; }
-  bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) override;
+  bool ReadPicture(const PictureRequest& picture, PicturePlanes* planes) override;
   void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/decode_ahead.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -26,7 +27,7 @@ DecodeAhead::~DecodeAhead() {
 void DecodeAhead::Run() {
   std::unique_lock<std::mutex> guard(lock);
   for (;;) {
-    changed.wait(guard, [this] { return stopping || (!held && !ended && ready < frames.size()); });
+    changed.wait(guard, [this] { return stopping || (!held && !ended && ready < wanted); });
     if (stopping) return;
     // The slot after the ready frames is the thread's alone while it decodes.
     AVFrame* slot = frames[(first + ready) % frames.size()].get();
@@ -56,6 +57,7 @@ bool DecodeAhead::Next(AVFrame* frame) {
   av_frame_move_ref(frame, frames[first].get());
   first = (first + 1) % frames.size();
   --ready;
+  wanted = std::min(wanted + 1, frames.size());
   changed.notify_all();
   return true;
 }
@@ -73,6 +75,7 @@ void DecodeAhead::Hold() {
   changed.wait(guard, [this] { return !decoding; });
   for (; ready > 0; --ready, first = (first + 1) % frames.size()) av_frame_unref(frames[first].get());
   ended = false;
+  wanted = 1;
 }
 
 void DecodeAhead::Resume() {

@@ -17,7 +17,9 @@ namespace zf {
 
 // A StreamDecoder that runs ahead of its caller on a thread of its own,
 // keeping up to `depth` decoded frames ready, so that decoding goes on
-// while the caller copies and delivers. The caller sees the same frames in
+// while the caller copies and delivers. From the start and after a seek it
+// keeps one ready, and one more for each frame taken in a row, so that a
+// caller who takes one frame here and there has few decoded for nothing. The caller sees the same frames in
 // the same order as from the decoder itself. The thread starts decoding at
 // the first Next; until then the file's layout may be read through Input.
 class DecodeAhead {
@@ -59,6 +61,7 @@ class DecodeAhead {
   std::condition_variable changed;
   size_t first = 0;  // the oldest decoded frame in the ring
   size_t ready = 0;  // decoded frames in the ring
+  size_t wanted = 1;  // frames the thread keeps ready, at most the ring's
   bool held = true;
   bool decoding = false;  // the thread is inside the decoder
   bool ended = false;

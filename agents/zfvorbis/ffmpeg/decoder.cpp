@@ -1,5 +1,7 @@
 #include "agents/zfvorbis/ffmpeg/decoder.h"
 
+#include <utility>
+
 #include "platform/debug_output.h"
 
 namespace zf {
@@ -18,10 +20,15 @@ const AVCodec* FindDecoder(AVCodecID id) {
 
 }  // namespace
 
-CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
-  const AVCodec* decoder = FindDecoder(stream->codecpar->codec_id);
+CodecHandle OpenCodec(const AVStream* stream, Threading threading, std::string* why) {
+  return OpenCodec(stream->codecpar, stream->time_base, threading, why);
+}
+
+CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, Threading threading,
+                      std::string* why) {
+  const AVCodec* decoder = FindDecoder(parameters->codec_id);
   if (!decoder) {
-    *why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+    *why = std::string("no decoder for ") + avcodec_get_name(parameters->codec_id);
     return nullptr;
   }
   CodecHandle codec(avcodec_alloc_context3(decoder));
@@ -29,10 +36,11 @@ CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
     *why = "out of memory";
     return nullptr;
   }
-  int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
+  int result = avcodec_parameters_to_context(codec.get(), parameters);
   if (result >= 0) {
-    codec->pkt_timebase = stream->time_base;
-    codec->thread_count = threads;
+    codec->pkt_timebase = time_base;
+    codec->thread_count = 0;  // as many as the library finds useful
+    if (threading == Threading::kSlices) codec->thread_type = FF_THREAD_SLICE;
     // Decoders that add generated noise (AC-3) seed it from each frame, so
     // a position reached by a seek sounds exactly as when played through.
     AVDictionary* options = nullptr;
@@ -51,8 +59,8 @@ CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why) {
   return codec;
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n, int threads,
-                                                   std::string* why) {
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AVMediaType type, int n,
+                                                   Threading threading, std::string* why) {
   std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
   decoder->input = MediaInput::Open(source, why);
   if (!decoder->input) return nullptr;
@@ -64,13 +72,30 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const MediaSource& source, AV
     return nullptr;
   }
   decoder->input->Select(decoder->index);
-  decoder->codec = OpenCodec(decoder->Stream(), threads, why);
-  decoder->packet.reset(av_packet_alloc());
-  if (!decoder->codec || !decoder->packet) {
-    if (decoder->codec) *why = "out of memory";
-    return nullptr;
-  }
+  decoder->codec = OpenCodec(decoder->Stream(), threading, why);
+  if (!decoder->codec || !decoder->AllocatePacket(why)) return nullptr;
   return decoder;
+}
+
+std::unique_ptr<StreamDecoder> StreamDecoder::Again(std::unique_ptr<StreamDecoder> used, CodecHandle codec,
+                                                    std::string* why) {
+  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
+  decoder->index = used->index;
+  decoder->input = std::move(used->input);
+  decoder->codec = std::move(codec);
+  used.reset();
+  if (!decoder->input->ReadAgain()) {
+    decoder->input = decoder->input->Reopen(why);
+    if (!decoder->input) return nullptr;
+  }
+  if (!decoder->AllocatePacket(why)) return nullptr;
+  return decoder;
+}
+
+bool StreamDecoder::AllocatePacket(std::string* why) {
+  packet.reset(av_packet_alloc());
+  if (!packet) *why = "out of memory";
+  return packet != nullptr;
 }
 
 bool StreamDecoder::Next(AVFrame* frame) {

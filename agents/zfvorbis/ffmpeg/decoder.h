@@ -10,20 +10,42 @@
 
 namespace zf {
 
-// Opens the decoder for `stream`, decoding on `threads` threads, or with 0
-// on as many as the library finds useful. Null, with the reason in `why`,
-// when there is no decoder for it or it cannot be opened.
-CodecHandle OpenCodec(const AVStream* stream, int threads, std::string* why);
+// How a decoder spreads its work over threads, as many as the library
+// finds useful for the processors.
+enum class Threading {
+  kFrames,  // over frames (or slices, where it cannot): the most throughput
+  kSlices,  // within each picture only: a frame comes out once decoded, as
+            // on one thread, and no later frame is begun for it
+};
+
+// Opens the decoder for `stream` with `threading`. Null, with the reason
+// in `why`, when there is no decoder for it or it cannot be opened.
+CodecHandle OpenCodec(const AVStream* stream, Threading threading, std::string* why);
+
+// The same for a stream of `parameters` whose packets count in `time_base`.
+CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base, Threading threading,
+                      std::string* why);
 
 // One stream of a media file, decoded frame by frame in presentation order.
 // Packets the decoder rejects are skipped, as a player skips them.
 class StreamDecoder {
  public:
   // Opens the n-th stream of `type` of `source` (as MediaInput::FindStream
-  // counts them) and its decoder on `threads` threads (as OpenCodec). Null,
+  // counts them) and its decoder with `threading` (as OpenCodec). Null,
   // with the reason in `why`, on failure.
-  static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n, int threads,
-                                             std::string* why);
+  static std::unique_ptr<StreamDecoder> Open(const MediaSource& source, AVMediaType type, int n,
+                                             Threading threading, std::string* why);
+
+  // Before the first Next: keeps what is read, so that Again reads it
+  // again rather than the file opened anew.
+  void KeepWhatIsRead() { input->Keep(); }
+
+  // The same stream on `codec` (opened for it), started again at the
+  // beginning exactly as after Open, on the input `used` has read: what it
+  // kept is read again, or else the file is opened anew. `used` is gone.
+  // Null, with the reason in `why`, on failure.
+  static std::unique_ptr<StreamDecoder> Again(std::unique_ptr<StreamDecoder> used, CodecHandle codec,
+                                              std::string* why);
 
   const MediaInput& Input() const { return *input; }
   const AVStream* Stream() const { return input->Context()->streams[index]; }
@@ -48,6 +70,9 @@ class StreamDecoder {
 
   // Drops the decoder's frames and the packet waiting for it.
   void Reset();
+
+  // Allocates the packet; false, with the reason in `why`, when it cannot.
+  bool AllocatePacket(std::string* why);
 
   int index = -1;
   std::unique_ptr<MediaInput> input;

@@ -24,6 +24,9 @@ namespace zf {
 struct CodecCloser {
   void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
 };
+struct ParametersFreer {
+  void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
 struct FrameFreer {
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
@@ -38,6 +41,7 @@ struct ResamplerFreer {
 };
 
 using CodecHandle = std::unique_ptr<AVCodecContext, CodecCloser>;
+using ParametersHandle = std::unique_ptr<AVCodecParameters, ParametersFreer>;
 using FrameHandle = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketHandle = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalerHandle = std::unique_ptr<SwsContext, ScalerFreer>;

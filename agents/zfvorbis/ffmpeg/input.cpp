@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "agents/zfvorbis/ffmpeg/file_cursor.h"
 
@@ -9,6 +10,10 @@ namespace zf {
 namespace {
 
 constexpr int IO_BUFFER_BYTES = 1 << 16;
+
+// The most packet bytes kept to be read again: far more than the pictures
+// up to a file's first need.
+constexpr int64_t MOST_KEPT_BYTES = 64 << 20;
 
 bool IsAttachedPicture(const AVStream* stream) { return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0; }
 
@@ -40,6 +45,12 @@ MediaInput::~MediaInput() {
 }
 
 std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::string* why) {
+  std::unique_ptr<MediaInput> input = OpenHeader(source, why);
+  if (!input || !input->ReadLayout(why)) return nullptr;
+  return input;
+}
+
+std::unique_ptr<MediaInput> MediaInput::OpenHeader(const MediaSource& source, std::string* why) {
   std::unique_ptr<MediaInput> input(new MediaInput(source));
   const std::string& path = source.path;
   File& file = input->file;
@@ -76,17 +87,21 @@ std::unique_ptr<MediaInput> MediaInput::Open(const MediaSource& source, std::str
     return nullptr;
   }
   input->context = context;
-  result = avformat_find_stream_info(context, nullptr);
+  return input;
+}
+
+bool MediaInput::ReadLayout(std::string* why) {
+  const int result = avformat_find_stream_info(context, nullptr);
   if (result < 0) {
     *why = ErrorText(result);
-    return nullptr;
+    return false;
   }
   if (source.bytes) {
     for (unsigned i = 0; i < context->nb_streams; ++i) source.bytes->Complete(context->streams[i]);
   } else if (context->iformat->flags & AVFMT_TS_DISCONT) {
-    input->joiner = std::make_unique<ClockJoiner>();
+    joiner = std::make_unique<ClockJoiner>();
   }
-  return input;
+  return true;
 }
 
 std::unique_ptr<MediaInput> MediaInput::Reopen(std::string* why) const {
@@ -143,23 +158,61 @@ bool MediaInput::CarriesNoTimeStamps() const {
 }
 
 bool MediaInput::ReadPacket(AVPacket* packet) {
+  if (!keeping && !kept.empty()) {
+    av_packet_move_ref(packet, kept.front().get());
+    kept.pop_front();
+    return true;
+  }
   while (av_read_frame(context, packet) >= 0) {
     if (joiner) joiner->Place(packet, context->streams[packet->stream_index]);
     if (packet->stream_index == selected) {
       if (source.bytes) Place(packet);
+      if (keeping) KeepCopy(packet);
       return true;
     }
     av_packet_unref(packet);
   }
+  // Read again, the end could go otherwise than read afresh.
+  if (keeping) DropKept();
   return false;
 }
 
+void MediaInput::Keep() {
+  DropKept();
+  keeping = true;
+}
+
+void MediaInput::KeepCopy(const AVPacket* packet) {
+  PacketHandle copy(av_packet_clone(packet));
+  kept_bytes += packet->size;
+  if (!copy || kept_bytes > MOST_KEPT_BYTES) {
+    DropKept();
+    return;
+  }
+  kept.push_back(std::move(copy));
+}
+
+bool MediaInput::ReadAgain() {
+  const bool whole = keeping;
+  keeping = false;
+  if (!whole) DropKept();
+  return whole;
+}
+
+void MediaInput::DropKept() {
+  kept.clear();
+  kept_bytes = 0;
+  keeping = false;
+}
+
 bool MediaInput::SeekToByte(int64_t position) {
+  DropKept();
   last_position = position;
   return avformat_seek_file(context, -1, position, position, position, AVSEEK_FLAG_BYTE) >= 0;
 }
 
 bool MediaInput::SeekBefore(int64_t timestamp) {
+  DropKept();
   if (source.bytes) {
     return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
   }
@@ -179,6 +232,7 @@ std::optional<int64_t> MediaInput::KeyFrameBefore(int64_t timestamp) const {
 }
 
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
+  DropKept();
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
   if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
   StartClockAfresh();

@@ -2,6 +2,7 @@
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_INPUT_H_
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,15 @@ class MediaInput {
   // `why`, when the file cannot be read or is not a media file.
   static std::unique_ptr<MediaInput> Open(const MediaSource& source, std::string* why);
 
+  // Opens `source` as far as its container's header: the format is known,
+  // the streams only as far as the header names them, until ReadLayout.
+  // Null, with the reason in `why`, as Open.
+  static std::unique_ptr<MediaInput> OpenHeader(const MediaSource& source, std::string* why);
+
+  // After OpenHeader: reads the stream layout, as Open does. False, with
+  // the reason in `why`, when it cannot be read.
+  bool ReadLayout(std::string* why);
+
   AVFormatContext* Context() const { return context; }
 
   // The same file opened anew, reading the same stream: exactly at its
@@ -61,6 +71,15 @@ class MediaInput {
   // The next packet of the selected stream; false at the end of the file
   // or on a read error.
   bool ReadPacket(AVPacket* packet);
+
+  // From the beginning: keeps what ReadPacket gives (up to MOST_KEPT_BYTES),
+  // so that ReadAgain can give it once more.
+  void Keep();
+
+  // Makes ReadPacket give again what it gave since Keep, then read on: the
+  // packets come as from the file opened anew. False, with nothing kept,
+  // when more was read than is kept, or the reading ended.
+  bool ReadAgain();
 
   // The next packet of any stream, as the demuxer gives it; false at the
   // end of the file or on a read error.
@@ -102,7 +121,16 @@ class MediaInput {
   // Puts the selected stream's packet on the source's clock.
   void Place(AVPacket* packet);
 
+  // Keeps a copy of `packet`, read while keeping.
+  void KeepCopy(const AVPacket* packet);
+
+  // Drops what is kept, before the file is read elsewhere.
+  void DropKept();
+
   MediaSource source;
+  std::deque<PacketHandle> kept;  // read since Keep, or to be read again
+  int64_t kept_bytes = 0;
+  bool keeping = false;
   std::unique_ptr<ClockJoiner> joiner;  // for streams whose clock may jump
   bool jumped_before = false;           // the file opened before this one had a jump
   int64_t last_position = 0;            // where the last packet placed was read

@@ -68,8 +68,9 @@ bool ClockJumps(MediaInput& input, int64_t size) {
 
 std::shared_ptr<const JoinedFile> JoinedFile::Find(const std::string& path) {
   std::string why;
-  std::unique_ptr<MediaInput> input = MediaInput::Open(path, &why);
-  if (!input || !(input->Context()->iformat->flags & AVFMT_TS_DISCONT)) return nullptr;
+  // The header names the format: only a format whose clock may jump is read further.
+  std::unique_ptr<MediaInput> input = MediaInput::OpenHeader(path, &why);
+  if (!input || !(input->Context()->iformat->flags & AVFMT_TS_DISCONT) || !input->ReadLayout(&why)) return nullptr;
   const int64_t size = avio_size(input->Context()->pb);
   if (size <= 0 || !ClockJumps(*input, size)) return nullptr;
   std::shared_ptr<JoinedFile> joined(new JoinedFile);

@@ -25,6 +25,15 @@ void CopyPlane(const uint8_t* src, int src_pitch, uint8_t* dst, int width, int h
 
 PictureWriter::~PictureWriter() { av_freep(&scaled.data[0]); }
 
+bool PictureWriter::Share(const AVFrame* frame, PicturePlanes* planes) const {
+  if (frame->format != AV_PIX_FMT_YUV420P || frame->width != width || (frame->height & ~1) != height ||
+      frame->linesize[0] != width || frame->linesize[1] != width / 2 || frame->linesize[2] != width / 2) {
+    return false;
+  }
+  *planes = {frame->data[0], frame->data[1], frame->data[2]};
+  return true;
+}
+
 bool PictureWriter::Write(const AVFrame* frame, const PicturePlanes& planes) {
   const bool same_size = (frame->width & ~1) == width && (frame->height & ~1) == height;
   if (same_size && frame->format == AV_PIX_FMT_YUV420P) {

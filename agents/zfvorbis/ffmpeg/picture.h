@@ -22,6 +22,11 @@ class PictureWriter {
   // converted; `planes` may then hold anything.
   bool Write(const AVFrame* frame, const PicturePlanes& planes);
 
+  // Where `frame` is 8-bit 4:2:0 at the output size in rows without
+  // padding, as the agent's planes are laid out: points `planes` at the
+  // frame's own, which hold what Write would copy, and is true.
+  bool Share(const AVFrame* frame, PicturePlanes* planes) const;
+
  private:
   const int width;
   const int height;

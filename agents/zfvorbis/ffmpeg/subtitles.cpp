@@ -37,7 +37,7 @@ std::unique_ptr<SubtitleBurner> SubtitleBurner::Open(const MediaSource& source, 
     return nullptr;
   }
   burner->input->Select(index);
-  burner->codec = OpenCodec(stream, 0, why);
+  burner->codec = OpenCodec(stream, Threading::kFrames, why);
   if (!burner->codec) return nullptr;
   burner->packet.reset(av_packet_alloc());
   if (!burner->packet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "agents/zfvorbis/ffmpeg/codec_opening.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 
 namespace zf {
@@ -13,16 +14,22 @@ constexpr size_t DECODED_AHEAD = 6;
 
 }  // namespace
 
-std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps, std::string* why) {
+std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fps,
+                                               const std::function<void(const MediaInput&)>& meanwhile,
+                                               std::string* why) {
   std::unique_ptr<VideoReader> reader(new VideoReader);
   // The first picture fixes the size and the origin. A decoder of its own
-  // on one thread finds it: one on many threads decodes as many pictures
-  // before it gives the first, for nothing when the first request is a
-  // seek.
-  std::unique_ptr<StreamDecoder> first_finder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 1, why);
-  std::unique_ptr<StreamDecoder> decoder;
-  if (first_finder) decoder = StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, 0, why);
-  if (!decoder) return nullptr;
+  // finds it, its threads within each picture: one whose threads take a
+  // picture each decodes as many before it gives the first, for nothing
+  // when the first request is a seek. The decoder that serves the
+  // pictures, opened meanwhile for the stream as its layout was read, then
+  // starts again on what it has read.
+  std::unique_ptr<StreamDecoder> first_finder =
+      StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, Threading::kSlices, why);
+  if (!first_finder) return nullptr;
+  first_finder->KeepWhatIsRead();
+  CodecOpening serving(first_finder->Stream(), Threading::kFrames);
+  meanwhile(first_finder->Input());
   reader->rate = PictureRate(fps);
   reader->current.frame.reset(av_frame_alloc());
   reader->upcoming.frame.reset(av_frame_alloc());
@@ -30,7 +37,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
     *why = "out of memory";
     return nullptr;
   }
-  const AVStream* stream = decoder->Stream();
+  const AVStream* stream = first_finder->Stream();
   const AVRational stream_rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
   if (stream_rate.num > 0 && stream_rate.den > 0) {
     reader->interval = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(stream_rate), stream->time_base));
@@ -38,7 +45,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   AVFrame* first = reader->upcoming.frame.get();
   // An elementary stream carries no time stamps: its pictures follow each
   // other at the coded rate from 0.
-  reader->counted = decoder->Input().CarriesNoTimeStamps();
+  reader->counted = first_finder->Input().CarriesNoTimeStamps();
   do {
     if (!first_finder->Next(first)) {
       *why = "no picture of its video stream can be decoded";
@@ -55,6 +62,10 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
            " are too small";
     return nullptr;
   }
+  CodecHandle codec = serving.Take(why);
+  if (!codec) return nullptr;
+  std::unique_ptr<StreamDecoder> decoder = StreamDecoder::Again(std::move(first_finder), std::move(codec), why);
+  if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   return reader;
 }

@@ -2,6 +2,7 @@
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_VIDEO_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,12 @@ namespace zf {
 class VideoReader {
  public:
   // Opens the stream and decodes its first picture, which fixes the size
-  // and the origin of all positions. Null, with the reason in `why`, when
-  // the file has no video stream or no picture of it can be decoded.
-  static std::unique_ptr<VideoReader> Open(const MediaSource& source, int fps, std::string* why);
+  // and the origin of all positions; `meanwhile` is given the file's layout
+  // first, to start what may go on beside that decoding. Null, with the
+  // reason in `why`, when the file has no video stream or no picture of it
+  // can be decoded.
+  static std::unique_ptr<VideoReader> Open(const MediaSource& source, int fps,
+                                           const std::function<void(const MediaInput&)>& meanwhile, std::string* why);
 
   // The file's layout, until the first PictureAt.
   const MediaInput& Input() const { return decoder->Input(); }

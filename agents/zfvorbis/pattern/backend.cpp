@@ -9,10 +9,10 @@ namespace zf {
 PatternBackend::PatternBackend(const PatternOptions& options)
     : format{options.width, options.height, options.audio_rate}, frames(options.frames) {}
 
-bool PatternBackend::ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) {
+bool PatternBackend::ReadPicture(const PictureRequest& picture, PicturePlanes* planes) {
   const int64_t index = picture.index;
   if (index < 0 || (frames >= 0 && index >= frames)) return false;
-  if (format.width > 0) DrawPicture(index, planes);  // 0x0: sound only
+  if (format.width > 0) DrawPicture(index, *planes);  // 0x0: sound only
   return true;
 }
 

@@ -18,7 +18,7 @@ class PatternBackend : public MediaBackend {
 
   // False for an index at or past the end; otherwise draws the picture of
   // that index.
-  bool ReadPicture(const PictureRequest& picture, const PicturePlanes& planes) final;
+  bool ReadPicture(const PictureRequest& picture, PicturePlanes* planes) final;
 
  protected:
   explicit PatternBackend(const PatternOptions& options);

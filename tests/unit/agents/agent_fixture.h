@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "agent_settings.h"
 #include "source/agent_api.h"
@@ -28,6 +30,17 @@ struct Delivery {
   int height = 0;
   short* audio = nullptr;
   int count = 0;
+
+  // The picture's three planes back to back, as a decoding to 4:2:0
+  // holds them: the agent's planes need not lie so.
+  std::vector<uint8_t> Picture() const {
+    const size_t luma = static_cast<size_t>(width) * height;
+    const size_t chroma = static_cast<size_t>(width / 2) * (height / 2);
+    std::vector<uint8_t> picture(planes[0], planes[0] + luma);
+    picture.insert(picture.end(), planes[1], planes[1] + chroma);
+    picture.insert(picture.end(), planes[2], planes[2] + chroma);
+    return picture;
+  }
 
   // Sample frame i's left or right value.
   int Left(int i) const { return audio[2 * i]; }

@@ -59,7 +59,7 @@ TEST_F(PlainStreamTest, JoinedStreamsPlayOnThroughTheJump) {
       v_vorbisfile_skip_func(PictureSeconds(start, FPS_29_97));
       const Delivery d = Deliver();
       ASSERT_EQ(d.result, 1);
-      const std::vector<uint8_t> got(d.planes[0], d.planes[0] + 720 * 480 * 3 / 2);
+      const std::vector<uint8_t> got = d.Picture();
       EXPECT_TRUE(SamePicture(got, start < want_first.Count() ? want_first.Even(start)
                                                                : want_second.Even(start - want_first.Count() - held)));
       v_vorbisfile_disconnect_func();

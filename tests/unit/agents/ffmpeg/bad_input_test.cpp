@@ -110,7 +110,7 @@ TEST_F(TruncatedFileTest, PlaysWhatIsThereThenEnds) {
   v_vorbisfile_skip_func(0.5);
   const Delivery d = Deliver();
   ASSERT_EQ(d.result, 1);
-  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2),
+  EXPECT_TRUE(SamePicture(d.Picture(),
                           want.Even(12)));
 }
 

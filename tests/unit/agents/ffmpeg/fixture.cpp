@@ -178,13 +178,9 @@ OpenedFormat MediaAgentTest::OpenMedia(const std::string& path, int fps, int aud
 }
 
 MediaAgentTest::Played MediaAgentTest::PlayToEnd(const OpenedFormat& format) {
-  const size_t picture_bytes = static_cast<size_t>(format.width) * format.height * 3 / 2;
   Played played;
   for (Delivery d = Deliver(); d.result; d = Deliver()) {
-    std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height);
-    picture.insert(picture.end(), d.planes[1], d.planes[1] + picture_bytes / 6);
-    picture.insert(picture.end(), d.planes[2], d.planes[2] + picture_bytes / 6);
-    played.pictures.push_back(std::move(picture));
+    played.pictures.push_back(d.Picture());
     played.sound.insert(played.sound.end(), d.audio, d.audio + d.count);
   }
   return played;

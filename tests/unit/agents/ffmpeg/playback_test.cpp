@@ -78,7 +78,7 @@ TEST_F(LongerSoundTest, ComesWithTheLastPicture) {
   v_vorbisfile_skip_func(1.3);
   const Delivery d = Deliver();
   ASSERT_EQ(d.result, 1);
-  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + 160 * 120 * 3 / 2), want.Even(24)));
+  EXPECT_TRUE(SamePicture(d.Picture(), want.Even(24)));
   EXPECT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), media.Sound(file),
                            media.SoundLead(file) + NearestSample(13000000, 48000), 0));
 }
@@ -105,7 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlaybackCase{"TenBit", "ten.mp4",
                      PATTERN + "320x240:rate=24 -t 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p10le", 1, ""},
         PlaybackCase{"FourTwoTwo", "422.mpg", PATTERN + "320x240:rate=30 -t 1 -c:v mpeg2video -pix_fmt yuv422p", 4,
-                     ""}),
+                     ""},
+        // Rows of 256 and 128 bytes, which the decoder does not pad: its
+        // own pictures are delivered.
+        PlaybackCase{"UnpaddedRows", "rows.mp4",
+                     PATTERN + "256x144:rate=25" + TONES + " -t 2 -c:v libx264 -preset veryfast -bf 3 -c:a aac", 2,
+                     ""},
+        // Two pictures held back for reordering: the first comes only at
+        // the end of the file, so the decoder that serves them cannot
+        // start again on what was read to find it, and reads the file anew.
+        PlaybackCase{"TwoReorderedPictures", "two.mp4",
+                     PATTERN + "320x240:rate=25 -frames:v 2 -c:v libx264 -preset veryfast -bf 3", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
@@ -194,7 +204,7 @@ TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
     return want.Even((c.start_ticks * c.rate.num + j * c.rate.den * 10000000) * 25 / (c.rate.num * 10000000));
   };
   const auto delivered_picture = [&](const Delivery& d) {
-    return std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+    return d.Picture();
   };
   v_vorbisfile_skip_func(static_cast<double>(c.start_ticks) / 1e7);
   std::vector<int16_t> played;

@@ -55,7 +55,7 @@ TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
     v_vorbisfile_skip_func(static_cast<double>(ticks) / 1e7);
     const Delivery d = Deliver();
     ASSERT_EQ(d.result, 1);
-    const std::vector<uint8_t> picture(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2);
+    const std::vector<uint8_t> picture = d.Picture();
     ASSERT_TRUE(SamePicture(picture, pictures.Even(j)));
     ASSERT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
                              lead + NearestSample(ticks, 48000), c.slack));
@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         SeekCase{"AacInMatroska", "film.mkv",
                  PATTERN + "320x240:rate=25" + TONES +
                      " -t 4 -c:v libx264 -preset veryfast -g 30 -c:a aac -aac_pns 0",
+                 2, "", 0},
+        // The decoder's own pictures, whose rows it does not pad, delivered
+        // after every seek.
+        SeekCase{"UnpaddedRows", "rows.mkv",
+                 PATTERN + "256x144:rate=25" + TONES +
+                     " -t 4 -c:v libx264 -preset veryfast -bf 3 -g 30 -c:a aac -aac_pns 0",
                  2, "", 0},
         // MPEG audio is decoded in floating point.
         SeekCase{"TransportStream", "film.ts",

@@ -155,7 +155,7 @@ TEST_F(SubtitleTest, ShowsTheSubtitleAtASeek) {
     v_vorbisfile_skip_func(k * 0.04);
     const Delivery d = Deliver();
     ASSERT_EQ(d.result, 1);
-    EXPECT_TRUE(SamePicture(std::vector<uint8_t>(d.planes[0], d.planes[0] + format.width * format.height * 3 / 2),
+    EXPECT_TRUE(SamePicture(d.Picture(),
                             Expected(k)))
         << "picture " << k;
   }
