@@ -57,7 +57,7 @@ FrameRef ConvertToYUY2::FetchFrame(int32_t n, FrameEnvironment* env) {
     // without it and, whatever the processor, any other source, read as
     // 3-byte pixels.
     env->NewFrame(output_frame, info, 16);
-    const RgbToYuy2Kernels& kernels = PickRgbToYuy2(vector_path ? flags : 0, avx2);
+    const RgbToYuy2Kernels& kernels = PickRgbToYuy2(vector_path ? flags : 0, avx2, CachedAvx512Allowed());
     WalkRgbToYuy2(*source, *output_frame, info.width, info.height, rgb32 ? 4 : 3,
                   rgb32 ? kernels.rgb32 : kernels.rgb24, matrix);
   }
@@ -68,7 +68,7 @@ bool ConvertToYUY2::FetchPlanar(int32_t n, FrameEnvironment* env, VideoFrame& pl
   const int32_t flags = env->CpuFlags();
   const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
   if ((flags & CPU_MMX) == 0 || !(rgb32 || IsOfType(source_pixel_type, PIXEL_RGB24))) return false;
-  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(flags, CachedAvx2Allowed());
+  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(flags, CachedAvx2Allowed(), CachedAvx512Allowed());
   const RgbToYv12RowsFn rows = rgb32 ? kernels.rgb32_planar : kernels.rgb24_planar;
   if (rows == nullptr) return false;
   const FrameRef source = child->FetchFrame(n, env);

@@ -37,6 +37,13 @@ void PrefetchRow(const uint8_t* row, int64_t bytes) {
 // dropped.
 constexpr int LUMA_ONLY_CHUNK = 256;
 
+// Two rows at a time are converted in chunks of this many pairs, each after
+// the prefetch of the same stretch of the rows PREFETCH_AHEAD further on:
+// spread so, the requests keep the memory busy without queueing behind one
+// another, and come back before they are needed.
+constexpr int PAIRS_PER_CHUNK = 128;
+constexpr int PREFETCH_AHEAD = 4;
+
 }  // namespace
 
 void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_t height, int bytes_per_pixel,
@@ -82,14 +89,19 @@ bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
   for (; y + 2 <= lines; y += 2) {
     const uint8_t* upper = source_row(y);
     const uint8_t* lower = source_row(y + 1);
-    if (y + 3 < lines) {
-      PrefetchRow(upper - 2 * static_cast<ptrdiff_t>(src.pitch), pairs * pair_bytes);
-      PrefetchRow(lower - 2 * static_cast<ptrdiff_t>(src.pitch), pairs * pair_bytes);
-    }
     uint8_t* luma = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * pitch_y;
     const ptrdiff_t chroma = static_cast<ptrdiff_t>(y / 2) * pitch_uv;
-    rows(upper, lower, luma, luma + pitch_y, dst.WritePtr(PLANE_U) + chroma, dst.WritePtr(PLANE_V) + chroma,
-         count, matrix);
+    const ptrdiff_t ahead = y + PREFETCH_AHEAD + 1 < lines ? PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
+    for (int k = 0; k < count; k += PAIRS_PER_CHUNK) {
+      const int n = std::min(PAIRS_PER_CHUNK, count - k);
+      const ptrdiff_t at = static_cast<ptrdiff_t>(k) * pair_bytes;
+      if (ahead != 0) {
+        PrefetchRow(upper + at - ahead, n * pair_bytes);
+        PrefetchRow(lower + at - ahead, n * pair_bytes);
+      }
+      rows(upper + at, lower + at, luma + 2 * k, luma + pitch_y + 2 * k, dst.WritePtr(PLANE_U) + chroma + k,
+           dst.WritePtr(PLANE_V) + chroma + k, n, matrix);
+    }
   }
   if (y < lines) {
     const uint8_t* s = source_row(y);

@@ -28,8 +28,10 @@ enum Register { EAX, EBX, ECX, EDX };
 // one at a time; relaxed atomics keep the race checkers quiet.
 std::atomic<bool> cpu_flags_known{false};
 std::atomic<int32_t> cpu_flags{0};
-// Set by a test that forbids AVX2; clear at load, so the detection decides.
+// Set by a test that forbids AVX2, or the 512-bit instructions; clear at
+// load, so the detection decides.
 std::atomic<bool> avx2_forbidden{false};
+std::atomic<bool> avx512_forbidden{false};
 
 }  // namespace
 
@@ -47,6 +49,12 @@ void SetCachedCpuFlags(int32_t flags) {
 }
 
 bool CachedAvx2Allowed() { return !avx2_forbidden.load(std::memory_order_relaxed) && HasAvx2(); }
+
+bool CachedAvx512Allowed() {
+  return !avx512_forbidden.load(std::memory_order_relaxed) && CachedAvx2Allowed() && HasAvx512();
+}
+
+void SetCachedAvx512Allowed(bool allowed) { avx512_forbidden.store(!allowed, std::memory_order_relaxed); }
 
 void SetCachedAvx2Allowed(bool allowed) { avx2_forbidden.store(!allowed, std::memory_order_relaxed); }
 

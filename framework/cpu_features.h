@@ -28,6 +28,14 @@ void SetCachedCpuFlags(int32_t flags);
 // detection (HasAvx2()) unless a test forbade them. Cached beside the word.
 bool CachedAvx2Allowed();
 
+// Whether those rows may also use the 512-bit instructions of HasAvx512():
+// only where AVX2 is allowed too, so that forbidding AVX2 forbids them.
+bool CachedAvx512Allowed();
+
+// Forbids the 512-bit instructions (false), so that a test chooses the AVX2
+// rows on a processor that has both, or allows them again (true).
+void SetCachedAvx512Allowed(bool allowed);
+
 // Forbids AVX2 instructions (false), so that a test chooses the rows a
 // processor without them runs, or allows them again (true), which takes
 // effect only where the processor has them.

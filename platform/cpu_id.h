@@ -20,6 +20,11 @@ void CpuId(uint32_t leaf, uint32_t regs[4]);
 // the same bytes. False off x86 and without the identification instruction.
 bool HasAvx2();
 
+// True when the processor and the operating system both support the 512-bit
+// instructions the widest kernel rows use: AVX-512 F, BW, VBMI and VNNI (with
+// AVX2), and the mask and 512-bit register state saved. Cached like HasAvx2().
+bool HasAvx512();
+
 // The body of an instruction trial: a function whose first instruction is the
 // one under trial, followed by a return.
 using TrialBody = void (*)();

@@ -12,20 +12,26 @@ constexpr RgbToYuy2Kernels VECTOR_SSE2 = {Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2
                                           Rgb24ToYv12VectorRows_SSE2, Rgb32ToYv12VectorRows_SSE2};
 constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2,
                                           Rgb24ToYv12VectorRows_AVX2, Rgb32ToYv12VectorRows_AVX2};
+constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2,
+                                            Rgb24ToYv12VectorRows_AVX512, Rgb32ToYv12VectorRows_AVX512};
 
 }  // namespace
 
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2) {
+const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2, bool avx512) {
 #if ZF_ARCH_X86
   // CPU_MMX changes the bytes (the vector form's coefficients); the other
   // bits only choose the instructions.
   if (cpu_flags & CPU_MMX) {
-    if (cpu_flags & CPU_SSE2) return avx2 ? VECTOR_AVX2 : VECTOR_SSE2;
+    if (cpu_flags & CPU_SSE2) {
+      if (!avx2) return VECTOR_SSE2;
+      return avx512 ? VECTOR_AVX512 : VECTOR_AVX2;
+    }
     return VECTOR_MMX;
   }
 #else
   (void)cpu_flags;
   (void)avx2;
+  (void)avx512;
 #endif
   return SCALAR;
 }

@@ -48,8 +48,9 @@ struct RgbToYuy2Kernels {
 
 // The scalar form without CPU_MMX, the vector form with it. CPU_SSE2, and
 // `avx2` with it (AVX2 instructions allowed; true only where the processor
-// has them), only pick faster instructions for the vector form's bytes.
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2);
+// has them) and `avx512` with that (the 512-bit ones allowed), only pick
+// faster instructions for the vector form's bytes.
+const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2, bool avx512);
 
 struct VectorMatrix {
   int16_t kr;
@@ -89,6 +90,13 @@ void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_low
                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
 void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+
+// AVX-512 forms: call them only where the processor has the instructions
+// (HasAvx512()).
+void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
 
 }  // namespace zf
 

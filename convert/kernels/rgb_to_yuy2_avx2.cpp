@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include "convert/kernels/rgb_to_yuy2_wide.h"
 #include "framework/avx2_memory.h"
 
 namespace zf {
@@ -9,50 +10,14 @@ namespace {
 
 constexpr int PAIRS_PER_STEP = 8;
 
-// Luma goes through as Y - lift, lift = -luma_bias / 2 (16 for the studio
-// matrices, 0 for the others): then Y0 + Y1 + luma_bias, what chroma takes,
-// is the sum of the two lifted values, and the lift comes back in one byte
-// add where the luma is packed.
-constexpr int Lift(const VectorMatrix& m) { return -m.luma_bias / 2; }
-
-// The constants of one matrix, spread over the lanes.
-struct Constants {
-  explicit Constants(const VectorMatrix& m)
-      : blue_red(_mm256_set1_epi32(static_cast<uint16_t>(2 * m.kb) | (2 * m.kr) << 16)),
-        green(_mm256_set1_epi32(static_cast<uint16_t>(m.kg) | m.kg << 16)),
-        luma_offset(_mm256_set1_epi32(2 * (m.luma_offset - (Lift(m) << 15)))),
-        lift(_mm256_set1_epi8(static_cast<char>(Lift(m)))),
-        minus_scale(_mm256_set1_epi16(static_cast<int16_t>(-m.chroma_scale))),
-        chroma(_mm256_set1_epi32(static_cast<uint16_t>(m.ku) | m.kv << 16)),
-        twice(_mm256_set1_epi32(0x00010001)) {
-    // Seen as a constant, the multiply by it would become a shift and an
-    // add; hidden from the compiler, it stays one instruction.
-    asm("" : "+x"(twice));
-  }
-
-  __m256i blue_red;     // 2 kB, 2 kR
-  __m256i green;        // kG, kG
-  __m256i luma_offset;  // twice the offset, less the lift
-  __m256i lift;         // in every byte
-  __m256i minus_scale;  // -chroma_scale in every word
-  __m256i chroma;       // kU, kV
-  __m256i twice;        // 1, 1
+struct Spread {
+  static __m256i Dwords(int32_t v) { return _mm256_set1_epi32(v); }
+  static __m256i Words(int16_t v) { return _mm256_set1_epi16(v); }
+  static __m256i Bytes(char v) { return _mm256_set1_epi8(v); }
 };
 
-// Every matrix keeps the lifted luma within 0..255 (the studio ones give
-// Y >= 16), so 4 x (Y0 + Y1 + luma_bias) fits a signed word; and twice the
-// blue and red weights fit words, as the doubled sums need.
-constexpr bool LiftedLumaFitsWords() {
-  for (const VectorMatrix& m : VECTOR_MATRICES) {
-    const int lowest = (m.luma_offset >> 15) - Lift(m);
-    const int highest = ((255 * (m.kr + m.kg + m.kb) + m.luma_offset) >> 15) - Lift(m);
-    if (m.luma_bias % 2 != 0 || lowest < 0 || 8 * highest > 32767 || 2 * m.kr > 32767 || 2 * m.kb > 32767) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(LiftedLumaFitsWords());
+using Constants = WideForm<Spread>::Constants;
+using PairValues = WideForm<Spread>::PairValues;
 
 template <int ORDER>
 __m256i ShuffleDwords(__m256i a, __m256i b) {
@@ -77,14 +42,8 @@ __m256i Luma(__m256i pixels, __m256i& blue_red, const Constants& c) {
   return _mm256_add_epi32(sums, c.luma_offset);
 }
 
-// What four pairs in each lane give before they are packed: `left` holds
-// their left pixels as dwords, `right` their right pixels (the fourth byte
-// of each is ignored).
-struct PairValues {
-  __m256i luma;  // Y0 - lift, Y1 - lift of each pair, words
-  __m256i u_v;   // U - 128, V - 128 of each pair, words not yet clamped
-};
-
+// The values of four pairs in each lane: `left` holds their left pixels as
+// dwords, `right` their right pixels (the fourth byte of each is ignored).
 PairValues ConvertPairs(__m256i left, __m256i right, const Constants& c) {
   __m256i blue_red_left;
   __m256i blue_red_right;

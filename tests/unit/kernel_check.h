@@ -27,21 +27,26 @@ namespace zf::test {
 // (ForcedEnvironment), the rows CPU_SSE2 selects may use AVX2.
 inline constexpr int32_t WITH_AVX2 = 1 << 30;
 
+// Beside it, the 512-bit instructions of HasAvx512(), which a forced word
+// allows only with WITH_AVX2.
+inline constexpr int32_t WITH_AVX512 = 1 << 29;
+
 // The bits of a word or a need that stand for instructions. The 3DNow! forms
 // are written with MMX or plain instructions, and CPU_SSE3 selects nothing.
-inline constexpr int32_t INSTRUCTION_BITS = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | WITH_AVX2;
+inline constexpr int32_t INSTRUCTION_BITS = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | WITH_AVX2 | WITH_AVX512;
 
 // True when this processor runs every instruction that `needs` (what a
 // kernel needs, or a forced word) stands for.
 inline bool RunsHere(int32_t needs) {
-  static const int32_t present = DetectCpu() | (HasAvx2() ? WITH_AVX2 : 0);
+  static const int32_t present = DetectCpu() | (HasAvx2() ? WITH_AVX2 : 0) | (HasAvx512() ? WITH_AVX512 : 0);
   return (present & needs & INSTRUCTION_BITS) == (needs & INSTRUCTION_BITS);
 }
 
 // The flag word and the AVX2 allowance of a test's word, as the pickers take
 // them.
-inline int32_t FlagsOf(int32_t word) { return word & ~WITH_AVX2; }
+inline int32_t FlagsOf(int32_t word) { return word & ~(WITH_AVX2 | WITH_AVX512); }
 inline bool Avx2Of(int32_t word) { return (word & WITH_AVX2) != 0; }
+inline bool Avx512Of(int32_t word) { return (word & WITH_AVX512) != 0 && Avx2Of(word); }
 
 // The one message of a row skipped because this processor cannot run it.
 inline std::string CannotRunHere(const std::string& name) { return name + " cannot run on this processor"; }

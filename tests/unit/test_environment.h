@@ -17,15 +17,19 @@ namespace zf::test {
 // The server environment with the kernel rows forced: CpuFlags() returns
 // the flag word of `word` and forces it into the cache CopyRows reads, and
 // AVX2 instructions are allowed only when `word` has WITH_AVX2 (and the
-// processor has them), so that a word with CPU_SSE2 alone runs the SSE2 rows.
-// Its end puts the detected word and allowance back.
+// processor has them), so that a word with CPU_SSE2 alone runs the SSE2 rows;
+// the 512-bit ones alike with WITH_AVX512. Its end puts the detected word and
+// allowances back.
 class ForcedEnvironment : public ServerEnvironment {
  public:
-  explicit ForcedEnvironment(int32_t word) : flags(FlagsOf(word)), avx2(Avx2Of(word)) { Force(); }
+  explicit ForcedEnvironment(int32_t word) : flags(FlagsOf(word)), avx2(Avx2Of(word)), avx512(Avx512Of(word)) {
+    Force();
+  }
   ~ForcedEnvironment() override {
     static const int32_t detected = DetectCpu();
     SetCachedCpuFlags(detected);
     SetCachedAvx2Allowed(true);
+    SetCachedAvx512Allowed(true);
   }
   int32_t CpuFlags() override {
     Force();
@@ -36,10 +40,12 @@ class ForcedEnvironment : public ServerEnvironment {
   void Force() const {
     SetCachedCpuFlags(flags);
     SetCachedAvx2Allowed(avx2);
+    SetCachedAvx512Allowed(avx512);
   }
 
   int32_t flags;
   bool avx2;
+  bool avx512;
 };
 
 // Collects every diagnostic written while it lives; restores the previous

@@ -29,6 +29,8 @@ constexpr int32_t WORD_SSE2_WITHOUT_ISSE = CPU_MMX | CPU_SSE2;
 // The same words with AVX2 instructions allowed for the rows CPU_SSE2 selects.
 constexpr int32_t WORD_AVX2 = WORD_SSE2 | test::WITH_AVX2;
 constexpr int32_t WORD_AVX2_WITHOUT_ISSE = WORD_SSE2_WITHOUT_ISSE | test::WITH_AVX2;
+// And with the 512-bit ones too, where the rows have such a form.
+constexpr int32_t WORD_AVX512 = WORD_AVX2 | test::WITH_AVX512;
 
 StreamInfo VideoInfo(int32_t pixel_type, int32_t width, int32_t height) {
   StreamInfo info{};
@@ -457,7 +459,7 @@ TEST(CreateConvertToYV12, GivesTheTwoFiltersBytesForRgb) {
       {PIXEL_RGB24, 33, 1, 0, -1},    {PIXEL_RGB24, 17, 5, 51, -1},  {PIXEL_RGB32, 64, 8, 0, 6},
       {PIXEL_RGB24, 1922, 4, 5766, -1},
   };
-  for (int32_t word : {WORD_MMX, WORD_SSE2, WORD_AVX2}) {
+  for (int32_t word : {WORD_MMX, WORD_SSE2, WORD_AVX2, WORD_AVX512}) {
     if (!test::RunsHere(word)) continue;
     for (const Shape& shape : shapes) {
       const StreamInfo info = VideoInfo(shape.pixel_type, shape.width, shape.height);

@@ -12,12 +12,13 @@ namespace {
 
 constexpr int32_t ANNOUNCED_SSE = 0x3 | CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | CPU_SSE3;
 
-// Puts the detected word and AVX2 allowance back after a test forced others.
+// Puts the detected word and allowances back after a test forced others.
 class CpuFeatures : public ::testing::Test {
  protected:
   void TearDown() override {
     SetCachedCpuFlags(DetectCpu());
     SetCachedAvx2Allowed(true);
+    SetCachedAvx512Allowed(true);
   }
 };
 
@@ -54,6 +55,21 @@ TEST_F(CpuFeatures, Avx2AllowanceFollowsTheProcessorUnlessForbidden) {
   EXPECT_EQ(CachedCpuFlags(), DetectCpu()) << "the flag word stays as it is";
   SetCachedAvx2Allowed(true);
   EXPECT_EQ(CachedAvx2Allowed(), HasAvx2());
+}
+
+// The 512-bit instructions likewise, and never without AVX2: forbidding
+// AVX2 forbids them, and a processor with them has AVX2.
+TEST_F(CpuFeatures, Avx512AllowanceNeedsAvx2AndTheProcessor) {
+  EXPECT_TRUE(!HasAvx512() || HasAvx2());
+  EXPECT_EQ(CachedAvx512Allowed(), HasAvx512());
+  SetCachedAvx2Allowed(false);
+  EXPECT_FALSE(CachedAvx512Allowed());
+  SetCachedAvx2Allowed(true);
+  SetCachedAvx512Allowed(false);
+  EXPECT_FALSE(CachedAvx512Allowed());
+  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2()) << "AVX2 stays allowed";
+  SetCachedAvx512Allowed(true);
+  EXPECT_EQ(CachedAvx512Allowed(), HasAvx512());
 }
 
 #if ZF_ARCH_X86

@@ -19,6 +19,7 @@ namespace {
 using test::ExactSource;
 using test::GuardedPlane;
 using test::WITH_AVX2;
+using test::WITH_AVX512;
 
 struct RowsCase {
   const char* name;
@@ -33,17 +34,19 @@ const RowsCase ROWS_CASES[] = {
     {"Rgb32ToYv12VectorRows_SSE2", Rgb32ToYv12VectorRows_SSE2, 4, CPU_SSE2},
     {"Rgb24ToYv12VectorRows_AVX2", Rgb24ToYv12VectorRows_AVX2, 3, CPU_SSE2 | WITH_AVX2},
     {"Rgb32ToYv12VectorRows_AVX2", Rgb32ToYv12VectorRows_AVX2, 4, CPU_SSE2 | WITH_AVX2},
+    {"Rgb24ToYv12VectorRows_AVX512", Rgb24ToYv12VectorRows_AVX512, 3, CPU_SSE2 | WITH_AVX2 | WITH_AVX512},
+    {"Rgb32ToYv12VectorRows_AVX512", Rgb32ToYv12VectorRows_AVX512, 4, CPU_SSE2 | WITH_AVX2 | WITH_AVX512},
 };
 
 class RgbToYv12RowsTest : public ::testing::TestWithParam<RowsCase> {};
 
-// Pair counts to twice the widest step (16 pairs) plus one and a frame
+// Pair counts to twice the widest step (32 pairs) plus one and a frame
 // width; every destination misalignment and matrix.
 TEST_P(RgbToYv12RowsTest, GiveThePackedFormTakenApart) {
   const RowsCase& c = GetParam();
   ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
   const int pair_bytes = 2 * c.bytes_per_pixel;
-  for (int pairs = 0; pairs <= 33; pairs += pairs < 20 ? 1 : 13) {
+  for (int pairs = 0; pairs <= 65; pairs += pairs < 36 ? 1 : 29) {
     for (int misalign = 0; misalign < 16; ++misalign) {
       const int matrix = (pairs + misalign) % 4;
       const uint32_t seed = static_cast<uint32_t>(pairs * 7919 + misalign * 131 + 7);

@@ -1,0 +1,186 @@
+#include "convert/kernels/rgb_to_yuy2.h"
+
+#include <immintrin.h>
+
+#include "convert/kernels/rgb_to_yuy2_wide.h"
+
+namespace zf {
+namespace {
+
+// Pairs one conversion takes (32 pixels); a planar step takes two of them
+// from each row.
+constexpr int PAIRS_PER_HALF = 16;
+constexpr int PAIRS_PER_STEP = 2 * PAIRS_PER_HALF;
+
+constexpr char Z = -128;  // a zero byte in a byte shuffle
+
+__m512i Load64(const uint8_t* p) { return _mm512_loadu_si512(p); }
+void Store64(uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
+void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// A 16-byte pattern repeated in every lane, for the in-lane byte shuffle.
+__m512i EveryLane(__m128i v) { return _mm512_broadcast_i32x4(v); }
+
+struct Spread {
+  static __m512i Dwords(int32_t v) { return _mm512_set1_epi32(v); }
+  static __m512i Words(int16_t v) { return _mm512_set1_epi16(v); }
+  static __m512i Bytes(char v) { return _mm512_set1_epi8(v); }
+};
+
+using Constants = WideForm<Spread>::Constants;
+using PairValues = WideForm<Spread>::PairValues;
+
+// Twice (Y - lift) x 32768 plus a fraction, for 16 pixels (dwords B, G, R,
+// ignored): Y - lift is the high word of each dword. `blue_red` gets the
+// words B, R of every pixel. The two products are summed onto the offset.
+__m512i Luma(__m512i pixels, __m512i& blue_red, const Constants& c) {
+  const __m512i green_twice = EveryLane(_mm_setr_epi8(1, Z, 1, Z, 5, Z, 5, Z, 9, Z, 9, Z, 13, Z, 13, Z));
+  blue_red = _mm512_and_si512(pixels, _mm512_set1_epi32(0x00FF00FF));
+  const __m512i green = _mm512_shuffle_epi8(pixels, green_twice);  // G, G
+  return _mm512_dpwssd_epi32(_mm512_dpwssd_epi32(c.luma_offset, blue_red, c.blue_red), green, c.green);
+}
+
+// The arithmetic of the 256-bit form on 16 pairs: `left` holds their left
+// pixels as dwords, `right` their right pixels, in the same order.
+PairValues ConvertPairs(__m512i left, __m512i right, const Constants& c) {
+  __m512i blue_red_left;
+  __m512i blue_red_right;
+  PairValues p;
+  p.luma = _mm512_mask_blend_epi16(static_cast<__mmask32>(0xAAAAAAAA),
+                                   _mm512_srli_epi32(Luma(left, blue_red_left, c), 16),
+                                   Luma(right, blue_red_right, c));
+  // The shift of -(Y0 + Y1 + luma_bias) x chroma_scale by 14 in both words,
+  // then (d x k + 32768) >> 16 from the two halves of the product.
+  const __m512i four_x_twice = _mm512_mullo_epi32(_mm512_madd_epi16(p.luma, _mm512_set1_epi16(4)), c.twice);
+  const __m512i shift_twice = _mm512_mulhi_epi16(four_x_twice, c.minus_scale);
+  const __m512i differences =
+      _mm512_add_epi16(_mm512_add_epi16(blue_red_left, blue_red_right), shift_twice);  // dB, dR
+  const __m512i high = _mm512_mulhi_epi16(differences, c.chroma);
+  const __m512i low = _mm512_mullo_epi16(differences, c.chroma);
+  p.u_v = _mm512_add_epi16(high, _mm512_srli_epi16(low, 15));
+  return p;
+}
+
+// Sixteen pairs of 4-byte pixels (128 bytes). Lane j holds pairs 2j, 2j + 1,
+// 8 + 2j and 9 + 2j.
+PairValues PairsRgb32(const uint8_t* src, const Constants& c) {
+  const __m512 a = _mm512_castsi512_ps(Load64(src));       // pixels 0-15
+  const __m512 b = _mm512_castsi512_ps(Load64(src + 64));  // pixels 16-31
+  return ConvertPairs(_mm512_castps_si512(_mm512_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                      _mm512_castps_si512(_mm512_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), c);
+}
+
+// Sixteen pairs of 3-byte pixels (96 bytes), in order: lane j holds pairs
+// 4j to 4j + 3. One two-source byte permute picks the left pixels out of
+// the bytes 0-63 and 32-95, one the right pixels, each widened to a dword.
+PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
+  alignas(64) static constexpr struct Indices {
+    uint8_t left[64];
+    uint8_t right[64];
+    constexpr Indices() : left(), right() {
+      for (int p = 0; p < PAIRS_PER_HALF; ++p) {
+        for (int b = 0; b < 4; ++b) {
+          const int left_at = 6 * p + (b < 3 ? b : 0);
+          const int right_at = left_at + 3;
+          left[4 * p + b] = static_cast<uint8_t>(left_at < 64 ? left_at : left_at + 32);
+          right[4 * p + b] = static_cast<uint8_t>(right_at < 64 ? right_at : right_at + 32);
+        }
+      }
+    }
+  } INDICES;
+  constexpr __mmask64 NOT_FOURTH = 0x7777777777777777;
+  const __m512i low = Load64(src);
+  const __m512i high = Load64(src + 32);
+  return ConvertPairs(_mm512_maskz_permutex2var_epi8(NOT_FOURTH, low, _mm512_load_si512(INDICES.left), high),
+                      _mm512_maskz_permutex2var_epi8(NOT_FOURTH, low, _mm512_load_si512(INDICES.right), high), c);
+}
+
+using PairsFn = PairValues (*)(const uint8_t* src, const Constants& c);
+
+// Packing the values of two conversions (a and b) puts two pairs (two luma
+// words, or U V U V) in each dword: lane j gets a's dwords of lane j, then
+// b's. DUO_AT lists, for pairs 0-1, 2-3, ... 30-31, the dword that holds
+// them; it depends on how the conversion spreads its pairs over the lanes.
+template <int... DUO_AT>
+struct Layout {
+  alignas(64) static constexpr int32_t AT[16] = {DUO_AT...};
+
+  static __m512i DuoOrder() { return _mm512_load_si512(AT); }
+
+  // Byte b of the result: U of pair b for b < 32, V of pair b - 32 after,
+  // from the packed chroma.
+  static __m512i ChromaSplit() {
+    alignas(64) static constexpr struct Indices {
+      uint8_t at[64];
+      constexpr Indices() : at() {
+        for (int b = 0; b < 64; ++b) {
+          const int pair = b % 32;
+          at[b] = static_cast<uint8_t>(4 * AT[pair / 2] + 2 * (pair % 2) + b / 32);
+        }
+      }
+    } INDICES;
+    return _mm512_load_si512(INDICES.at);
+  }
+};
+
+using Rgb32Layout = Layout<0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15>;
+using Rgb24Layout = Layout<0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15>;
+
+// The chroma words of `a`, then `b`, per lane, as clamped bytes: clamping
+// U - 128 to -128..127 and flipping the top bit is clamping U to 0..255.
+__m512i CentredBytes(__m512i a, __m512i b) {
+  return _mm512_xor_si512(_mm512_packs_epi16(a, b), _mm512_set1_epi8(Z));
+}
+
+// Thirty-two pairs of one row: stores their luma bytes in order and returns
+// their clamped chroma bytes in the packed order.
+template <int HALF, PairsFn PAIRS>
+__m512i RowStep(const uint8_t* src, uint8_t* dst_y, __m512i duo_order, const Constants& c) {
+  const PairValues first = PAIRS(src, c);
+  const PairValues second = PAIRS(src + HALF, c);
+  const __m512i luma = _mm512_add_epi8(_mm512_packus_epi16(first.luma, second.luma), c.lift);
+  Store64(dst_y, _mm512_permutexvar_epi32(duo_order, luma));
+  return CentredBytes(first.u_v, second.u_v);
+}
+
+// Thirty-two pairs of two rows a step: 64 luma bytes of each row, and 32
+// bytes of U and of V, each row's chroma clamped to bytes and then averaged
+// up. The fewer than 32 pairs after the last step go to `REST`, the 256-bit
+// form (same bytes).
+template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYv12RowsFn REST>
+[[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  constexpr int HALF = PAIRS_PER_HALF * 2 * BYTES_PER_PIXEL;
+  const Constants c(VECTOR_MATRICES[matrix]);
+  const __m512i duo_order = LAYOUT::DuoOrder();
+  const __m512i chroma_split = LAYOUT::ChromaSplit();
+  int k = 0;
+  for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
+    const uint8_t* upper = src_upper + 2 * BYTES_PER_PIXEL * k;
+    const uint8_t* lower = src_lower + 2 * BYTES_PER_PIXEL * k;
+    const __m512i u_v = _mm512_avg_epu8(RowStep<HALF, PAIRS>(upper, dst_y_upper + 2 * k, duo_order, c),
+                                        RowStep<HALF, PAIRS>(lower, dst_y_lower + 2 * k, duo_order, c));
+    const __m512i split = _mm512_permutexvar_epi8(chroma_split, u_v);
+    Store32(dst_u + k, _mm512_castsi512_si256(split));
+    Store32(dst_v + k, _mm512_extracti64x4_epi64(split, 1));
+  }
+  const int at = 2 * BYTES_PER_PIXEL * k;
+  REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
+       matrix);
+}
+
+}  // namespace
+
+void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  PlanarRows<3, Rgb24Layout, PairsRgb24, Rgb24ToYv12VectorRows_AVX2>(src_upper, src_lower, dst_y_upper,
+                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix);
+}
+
+void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+  PlanarRows<4, Rgb32Layout, PairsRgb32, Rgb32ToYv12VectorRows_AVX2>(src_upper, src_lower, dst_y_upper,
+                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix);
+}
+
+}  // namespace zf
