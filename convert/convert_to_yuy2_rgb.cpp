@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace zf {
 namespace {
@@ -14,7 +15,7 @@ size_t BytesWithin(int64_t room, int64_t offset, int64_t n) {
 
 // Rows are read from the last one up. The processor's prefetchers follow a
 // row forwards but not the step back to the row before it, so the walk asks
-// for the next row's cache lines while it converts the current one.
+// for the cache lines of rows further up while it converts the current one.
 // Four lines a turn, so the loop costs less than the prefetches. A loop of
 // prefetches alone has no effect the compiler must keep (GCC deletes this
 // one); the empty volatile statement is such an effect.
@@ -37,12 +38,27 @@ void PrefetchRow(const uint8_t* row, int64_t bytes) {
 // dropped.
 constexpr int LUMA_ONLY_CHUNK = 256;
 
-// Two rows at a time are converted in chunks of this many pairs, each after
-// the prefetch of the same stretch of the rows PREFETCH_AHEAD further on:
-// spread so, the requests keep the memory busy without queueing behind one
-// another, and come back before they are needed.
+// Rows are converted in chunks of this many pairs, each after the prefetch
+// of the same stretch of the rows PREFETCH_AHEAD further on: spread so, the
+// requests keep the memory busy without queueing behind one another, and
+// come back before they are needed.
 constexpr int PAIRS_PER_CHUNK = 128;
 constexpr int PREFETCH_AHEAD = 4;
+
+// Calls convert(k, n) for the chunks of `count` pairs of `pair_bytes` bytes,
+// pairs k to k + n - 1, each after the prefetch of the same stretch `ahead`
+// bytes before each row of `rows` (none when `ahead` is 0).
+template <typename CONVERT>
+void ConvertInChunks(std::initializer_list<const uint8_t*> rows, ptrdiff_t ahead, int64_t count, int pair_bytes,
+                     CONVERT convert) {
+  for (int64_t k = 0; k < count; k += PAIRS_PER_CHUNK) {
+    const int n = static_cast<int>(std::min<int64_t>(PAIRS_PER_CHUNK, count - k));
+    if (ahead != 0) {
+      for (const uint8_t* row : rows) PrefetchRow(row + k * pair_bytes - ahead, n * pair_bytes);
+    }
+    convert(static_cast<int>(k), n);
+  }
+}
 
 }  // namespace
 
@@ -55,8 +71,9 @@ void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
   for (int32_t y = 0; y < lines; ++y) {
     const uint8_t* s = src.ReadPtr(PLANE_Y) + static_cast<ptrdiff_t>(lines - 1 - y) * src.pitch;
     uint8_t* d = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * dst.pitch;
-    if (y + 1 < lines) PrefetchRow(s - src.pitch, whole * pair_bytes);
-    row(s, d, static_cast<int>(whole), matrix);
+    const ptrdiff_t ahead = y + PREFETCH_AHEAD < lines ? PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
+    ConvertInChunks({s}, ahead, whole, pair_bytes,
+                    [&](int k, int n) { row(s + static_cast<ptrdiff_t>(k) * pair_bytes, d + 4 * k, n, matrix); });
     // Pairs that reach past a pitch, one at a time through a copy.
     for (int64_t k = whole; k < pairs; ++k) {
       uint8_t in[8] = {};
@@ -92,16 +109,11 @@ bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
     uint8_t* luma = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * pitch_y;
     const ptrdiff_t chroma = static_cast<ptrdiff_t>(y / 2) * pitch_uv;
     const ptrdiff_t ahead = y + PREFETCH_AHEAD + 1 < lines ? PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
-    for (int k = 0; k < count; k += PAIRS_PER_CHUNK) {
-      const int n = std::min(PAIRS_PER_CHUNK, count - k);
+    ConvertInChunks({upper, lower}, ahead, count, pair_bytes, [&](int k, int n) {
       const ptrdiff_t at = static_cast<ptrdiff_t>(k) * pair_bytes;
-      if (ahead != 0) {
-        PrefetchRow(upper + at - ahead, n * pair_bytes);
-        PrefetchRow(lower + at - ahead, n * pair_bytes);
-      }
       rows(upper + at, lower + at, luma + 2 * k, luma + pitch_y + 2 * k, dst.WritePtr(PLANE_U) + chroma + k,
            dst.WritePtr(PLANE_V) + chroma + k, n, matrix);
-    }
+    });
   }
   if (y < lines) {
     const uint8_t* s = source_row(y);

@@ -12,7 +12,7 @@ constexpr RgbToYuy2Kernels VECTOR_SSE2 = {Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2
                                           Rgb24ToYv12VectorRows_SSE2, Rgb32ToYv12VectorRows_SSE2};
 constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2,
                                           Rgb24ToYv12VectorRows_AVX2, Rgb32ToYv12VectorRows_AVX2};
-constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2,
+constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX512, Rgb32ToYuy2VectorRow_AVX512,
                                             Rgb24ToYv12VectorRows_AVX512, Rgb32ToYv12VectorRows_AVX512};
 
 }  // namespace

@@ -93,6 +93,8 @@ void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_low
 
 // AVX-512 forms: call them only where the processor has the instructions
 // (HasAvx512()).
+void Rgb24ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
+void Rgb32ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                   uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
 void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,

@@ -97,34 +97,54 @@ PairValues PairsRgb24(const uint8_t* src, const Constants& c) {
 
 using PairsFn = PairValues (*)(const uint8_t* src, const Constants& c);
 
-// Packing the values of two conversions (a and b) puts two pairs (two luma
-// words, or U V U V) in each dword: lane j gets a's dwords of lane j, then
-// b's. DUO_AT lists, for pairs 0-1, 2-3, ... 30-31, the dword that holds
-// them; it depends on how the conversion spreads its pairs over the lanes.
-template <int... DUO_AT>
+// Where a conversion leaves pair p of its 16: in lane `lane`, as the
+// `slot`-th of the four pairs there.
+struct Place {
+  int lane;
+  int slot;
+};
+using PlaceFn = Place (*)(int pair);
+
+constexpr Place Rgb32Place(int pair) { return {pair % 8 / 2, pair % 2 + 2 * (pair / 8)}; }
+constexpr Place Rgb24Place(int pair) { return {pair / 4, pair % 4}; }
+
+// The byte orders that put packed values back in pair order. Packing the
+// words of two conversions a and b gives each lane a's slots 0-3 (two bytes
+// each), then b's; packing luma with chroma gives each lane the luma bytes
+// of its slots, then their U V.
+template <PlaceFn PLACE>
 struct Layout {
-  alignas(64) static constexpr int32_t AT[16] = {DUO_AT...};
-
-  static __m512i DuoOrder() { return _mm512_load_si512(AT); }
-
-  // Byte b of the result: U of pair b for b < 32, V of pair b - 32 after,
-  // from the packed chroma.
-  static __m512i ChromaSplit() {
-    alignas(64) static constexpr struct Indices {
-      uint8_t at[64];
-      constexpr Indices() : at() {
-        for (int b = 0; b < 64; ++b) {
-          const int pair = b % 32;
-          at[b] = static_cast<uint8_t>(4 * AT[pair / 2] + 2 * (pair % 2) + b / 32);
-        }
+  struct Tables {
+    int32_t duo_at[16];        // the dword of pairs 2d and 2d + 1, of a's and then b's
+    uint8_t chroma_split[64];  // U of pairs 0-31 of the averaged chroma, then V
+    uint8_t packed_order[64];  // Y0 U Y1 V of pairs 0-15, from luma packed with chroma
+    constexpr Tables() : duo_at(), chroma_split(), packed_order() {
+      for (int d = 0; d < 16; ++d) {
+        const Place at = PLACE(2 * (d % 8));
+        duo_at[d] = 4 * at.lane + at.slot / 2 + 2 * (d / 8);
       }
-    } INDICES;
-    return _mm512_load_si512(INDICES.at);
-  }
+      for (int b = 0; b < 64; ++b) {
+        const int pair = b % 32;
+        chroma_split[b] = static_cast<uint8_t>(4 * duo_at[pair / 2] + 2 * (pair % 2) + b / 32);
+      }
+      for (int pair = 0; pair < 16; ++pair) {
+        const Place at = PLACE(pair);
+        const int luma = 16 * at.lane + 2 * at.slot;
+        const uint8_t bytes[4] = {static_cast<uint8_t>(luma), static_cast<uint8_t>(luma + 8),
+                                  static_cast<uint8_t>(luma + 1), static_cast<uint8_t>(luma + 9)};
+        for (int e = 0; e < 4; ++e) packed_order[4 * pair + e] = bytes[e];
+      }
+    }
+  };
+  alignas(64) static constexpr Tables TABLES{};
+
+  static __m512i DuoOrder() { return _mm512_load_si512(TABLES.duo_at); }
+  static __m512i ChromaSplit() { return _mm512_load_si512(TABLES.chroma_split); }
+  static __m512i PackedOrder() { return _mm512_load_si512(TABLES.packed_order); }
 };
 
-using Rgb32Layout = Layout<0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15>;
-using Rgb24Layout = Layout<0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15>;
+using Rgb32Layout = Layout<Rgb32Place>;
+using Rgb24Layout = Layout<Rgb24Place>;
 
 // The chroma words of `a`, then `b`, per lane, as clamped bytes: clamping
 // U - 128 to -128..127 and flipping the top bit is clamping U to 0..255.
@@ -164,12 +184,39 @@ template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYv12RowsFn REST
     Store32(dst_u + k, _mm512_castsi512_si256(split));
     Store32(dst_v + k, _mm512_extracti64x4_epi64(split, 1));
   }
+  if (k == pairs) return;
   const int at = 2 * BYTES_PER_PIXEL * k;
   REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
        matrix);
 }
 
+// Sixteen pairs a step to packed 4:2:2: Y0 U Y1 V each, the chroma clamped
+// by the unsigned saturation of the packing. The fewer than 16 after the
+// last step go to `REST`, the 256-bit form (same bytes).
+template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYuy2RowFn REST>
+[[gnu::flatten]] void PackedRow(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  const Constants c(VECTOR_MATRICES[matrix]);
+  const __m512i order = LAYOUT::PackedOrder();
+  const __m512i lift = _mm512_unpacklo_epi8(c.lift, _mm512_setzero_si512());  // in every word
+  const __m512i centre = _mm512_set1_epi16(128);
+  int k = 0;
+  for (; k + PAIRS_PER_HALF <= pairs; k += PAIRS_PER_HALF) {
+    const PairValues p = PAIRS(src_rgb + 2 * BYTES_PER_PIXEL * k, c);
+    const __m512i bytes = _mm512_packus_epi16(_mm512_add_epi16(p.luma, lift), _mm512_add_epi16(p.u_v, centre));
+    Store64(dst_yuy2 + 4 * k, _mm512_permutexvar_epi8(order, bytes));
+  }
+  if (k < pairs) REST(src_rgb + 2 * BYTES_PER_PIXEL * k, dst_yuy2 + 4 * k, pairs - k, matrix);
+}
+
 }  // namespace
+
+void Rgb24ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  PackedRow<3, Rgb24Layout, PairsRgb24, Rgb24ToYuy2VectorRow_AVX2>(src_rgb, dst_yuy2, pairs, matrix);
+}
+
+void Rgb32ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix) {
+  PackedRow<4, Rgb32Layout, PairsRgb32, Rgb32ToYuy2VectorRow_AVX2>(src_rgb, dst_yuy2, pairs, matrix);
+}
 
 void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
                                   uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {

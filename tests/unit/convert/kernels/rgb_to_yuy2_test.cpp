@@ -15,6 +15,7 @@ namespace {
 using test::ExactSource;
 using test::GuardedPlane;
 using test::WITH_AVX2;
+using test::WITH_AVX512;
 using test::RgbForm;
 
 struct KernelCase {
@@ -35,6 +36,10 @@ const KernelCase KERNEL_CASES[] = {
     {"Rgb32ToYuy2VectorRow_SSE2", Rgb32ToYuy2VectorRow_SSE2, RgbForm::VECTOR, 4, CPU_SSE2},
     {"Rgb24ToYuy2VectorRow_AVX2", Rgb24ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 3, CPU_SSE2 | WITH_AVX2},
     {"Rgb32ToYuy2VectorRow_AVX2", Rgb32ToYuy2VectorRow_AVX2, RgbForm::VECTOR, 4, CPU_SSE2 | WITH_AVX2},
+    {"Rgb24ToYuy2VectorRow_AVX512", Rgb24ToYuy2VectorRow_AVX512, RgbForm::VECTOR, 3,
+     CPU_SSE2 | WITH_AVX2 | WITH_AVX512},
+    {"Rgb32ToYuy2VectorRow_AVX512", Rgb32ToYuy2VectorRow_AVX512, RgbForm::VECTOR, 4,
+     CPU_SSE2 | WITH_AVX2 | WITH_AVX512},
 };
 
 class RgbToYuy2KernelTest : public ::testing::TestWithParam<KernelCase> {};
