@@ -141,12 +141,15 @@ void Run(benchmark::State& state, int32_t pixel_type, const std::function<void(F
   CountPixels(state, pixel_type);
 }
 
+// Whether the SSE2 rows run here: wherever the benchmark does.
+bool HasSse2() { return true; }
+
 // One of our RGB row kernels alone over a whole frame, through the filter's
-// walk (bottom-up, with its row prefetch): the SSE2 forms, which the word
-// does not reach on a processor with AVX2, beside the AVX2 ones. The frames
-// are laid out as the filter's are.
-void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row, bool needs_avx2) {
-  if (needs_avx2 && !HasAvx2()) return state.SkipWithError("this processor has no AVX2");
+// walk (bottom-up, with its row prefetch): the SSE2 and AVX2 forms, which
+// the word does not reach on a processor with wider instructions, beside
+// the 512-bit ones. The frames are laid out as the filter's are.
+void BM_RgbRows(benchmark::State& state, int32_t pixel_type, RgbToYuy2RowFn row, bool (*runs_here)()) {
+  if (!runs_here()) return state.SkipWithError("this processor cannot run these rows");
   WordEnvironment env(WORD_SSE2, true);
   StreamInfo info{};
   info.width = Width(state);
@@ -262,8 +265,9 @@ void BM_CopyLimit(benchmark::State& state, int32_t pixel_type, bool streaming) {
 BENCHMARK_CAPTURE(BM_Ours, rgb32_scalar, PIXEL_RGB32, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb32_mmx, PIXEL_RGB32, WORD_MMX, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb32_full, PIXEL_RGB32, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb32_avx2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_sse2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_SSE2, HasSse2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_avx2_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_AVX2, HasAvx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb32_avx512_rows, PIXEL_RGB32, Rgb32ToYuy2VectorRow_AVX512, HasAvx512)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb32_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb32, PIXEL_RGB32, AV_PIX_FMT_BGRA, SWS_POINT)->Apply(Sizes);
@@ -273,8 +277,9 @@ BENCHMARK_CAPTURE(BM_CopyLimit, rgb32_streaming, PIXEL_RGB32, true)->Apply(Sizes
 BENCHMARK_CAPTURE(BM_Ours, rgb24_scalar, PIXEL_RGB24, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb24_mmx, PIXEL_RGB24, WORD_MMX, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, rgb24_full, PIXEL_RGB24, WORD_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_RgbRows, rgb24_avx2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_AVX2, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_sse2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_SSE2, HasSse2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_avx2_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_AVX2, HasAvx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbRows, rgb24_avx512_rows, PIXEL_RGB24, Rgb24ToYuy2VectorRow_AVX512, HasAvx512)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, bottom_up, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb24, PIXEL_RGB24, AV_PIX_FMT_BGR24, SWS_POINT)->Apply(Sizes);

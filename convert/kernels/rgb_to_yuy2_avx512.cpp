@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "convert/kernels/rgb_to_yuy2_wide.h"
+#include "framework/avx512_memory.h"
 
 namespace zf {
 namespace {
@@ -13,10 +14,6 @@ constexpr int PAIRS_PER_HALF = 16;
 constexpr int PAIRS_PER_STEP = 2 * PAIRS_PER_HALF;
 
 constexpr char Z = -128;  // a zero byte in a byte shuffle
-
-__m512i Load64(const uint8_t* p) { return _mm512_loadu_si512(p); }
-void Store64(uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
-void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // A 16-byte pattern repeated in every lane, for the in-lane byte shuffle.
 __m512i EveryLane(__m128i v) { return _mm512_broadcast_i32x4(v); }
