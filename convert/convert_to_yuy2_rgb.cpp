@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 namespace zf {
 namespace {
@@ -38,24 +37,22 @@ void PrefetchRow(const uint8_t* row, int64_t bytes) {
 // dropped.
 constexpr int LUMA_ONLY_CHUNK = 256;
 
-// Rows are converted in chunks of this many pairs, each after the prefetch
-// of the same stretch of the rows PREFETCH_AHEAD further on: spread so, the
-// requests keep the memory busy without queueing behind one another, and
-// come back before they are needed.
+// Rows are prefetched PREFETCH_AHEAD rows before they are converted, the
+// same stretch as a step converts, so that the requests keep the memory busy
+// without queueing behind one another and come back before they are
+// needed: by the two-row kernels as they go, and for single rows by the walk
+// before each chunk of this many pairs.
+constexpr int PREFETCH_AHEAD = 3;
 constexpr int PAIRS_PER_CHUNK = 128;
-constexpr int PREFETCH_AHEAD = 4;
 
 // Calls convert(k, n) for the chunks of `count` pairs of `pair_bytes` bytes,
-// pairs k to k + n - 1, each after the prefetch of the same stretch `ahead`
-// bytes before each row of `rows` (none when `ahead` is 0).
+// pairs k to k + n - 1, each after the prefetch of the same stretch of `row`
+// moved by `offset` (none when `offset` is 0).
 template <typename CONVERT>
-void ConvertInChunks(std::initializer_list<const uint8_t*> rows, ptrdiff_t ahead, int64_t count, int pair_bytes,
-                     CONVERT convert) {
+void ConvertInChunks(const uint8_t* row, ptrdiff_t offset, int64_t count, int pair_bytes, CONVERT convert) {
   for (int64_t k = 0; k < count; k += PAIRS_PER_CHUNK) {
     const int n = static_cast<int>(std::min<int64_t>(PAIRS_PER_CHUNK, count - k));
-    if (ahead != 0) {
-      for (const uint8_t* row : rows) PrefetchRow(row + k * pair_bytes - ahead, n * pair_bytes);
-    }
+    if (offset != 0) PrefetchRow(row + k * pair_bytes + offset, n * pair_bytes);
     convert(static_cast<int>(k), n);
   }
 }
@@ -71,8 +68,8 @@ void WalkRgbToYuy2(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
   for (int32_t y = 0; y < lines; ++y) {
     const uint8_t* s = src.ReadPtr(PLANE_Y) + static_cast<ptrdiff_t>(lines - 1 - y) * src.pitch;
     uint8_t* d = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * dst.pitch;
-    const ptrdiff_t ahead = y + PREFETCH_AHEAD < lines ? PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
-    ConvertInChunks({s}, ahead, whole, pair_bytes,
+    const ptrdiff_t ahead = y + PREFETCH_AHEAD < lines ? -PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
+    ConvertInChunks(s, ahead, whole, pair_bytes,
                     [&](int k, int n) { row(s + static_cast<ptrdiff_t>(k) * pair_bytes, d + 4 * k, n, matrix); });
     // Pairs that reach past a pitch, one at a time through a copy.
     for (int64_t k = whole; k < pairs; ++k) {
@@ -108,12 +105,10 @@ bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
     const uint8_t* lower = source_row(y + 1);
     uint8_t* luma = dst.WritePtr(PLANE_Y) + static_cast<ptrdiff_t>(y) * pitch_y;
     const ptrdiff_t chroma = static_cast<ptrdiff_t>(y / 2) * pitch_uv;
-    const ptrdiff_t ahead = y + PREFETCH_AHEAD + 1 < lines ? PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
-    ConvertInChunks({upper, lower}, ahead, count, pair_bytes, [&](int k, int n) {
-      const ptrdiff_t at = static_cast<ptrdiff_t>(k) * pair_bytes;
-      rows(upper + at, lower + at, luma + 2 * k, luma + pitch_y + 2 * k, dst.WritePtr(PLANE_U) + chroma + k,
-           dst.WritePtr(PLANE_V) + chroma + k, n, matrix);
-    });
+    // The rows PREFETCH_AHEAD further up lie that many pitches lower in memory.
+    const ptrdiff_t ahead = y + PREFETCH_AHEAD + 1 < lines ? -PREFETCH_AHEAD * static_cast<ptrdiff_t>(src.pitch) : 0;
+    rows(upper, lower, luma, luma + pitch_y, dst.WritePtr(PLANE_U) + chroma, dst.WritePtr(PLANE_V) + chroma, count,
+         matrix, ahead);
   }
   if (y < lines) {
     const uint8_t* s = source_row(y);
@@ -122,7 +117,7 @@ bool WalkRgbToYv12(const VideoFrame& src, VideoFrame& dst, int32_t width, int32_
     uint8_t v[LUMA_ONLY_CHUNK];
     for (int k = 0; k < count; k += LUMA_ONLY_CHUNK) {
       const uint8_t* at = s + static_cast<ptrdiff_t>(k) * pair_bytes;
-      rows(at, at, luma + 2 * k, luma + 2 * k, u, v, std::min(LUMA_ONLY_CHUNK, count - k), matrix);
+      rows(at, at, luma + 2 * k, luma + 2 * k, u, v, std::min(LUMA_ONLY_CHUNK, count - k), matrix, 0);
     }
   }
   return true;

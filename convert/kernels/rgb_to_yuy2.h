@@ -1,6 +1,7 @@
 #ifndef ZF_CONVERT_KERNELS_RGB_TO_YUY2_H_
 #define ZF_CONVERT_KERNELS_RGB_TO_YUY2_H_
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zf {
@@ -33,9 +34,12 @@ using RgbToYuy2RowFn = void (*)(const uint8_t* src_rgb, uint8_t* dst_yuy2, int p
 // k. Reads exactly 2 x pairs pixels of each row and writes exactly
 // 2 x pairs luma bytes of each luma row and `pairs` bytes of U and of V.
 // The two luma rows may be the same row, which then gets the upper row's
-// luma.
+// luma. With `prefetch_offset` not 0 the kernel asks the cache, as it goes,
+// for the bytes that far from those it reads (a walk passes the distance to
+// rows it converts later, which must exist); the bytes written are the same.
 using RgbToYv12RowsFn = void (*)(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                 ptrdiff_t prefetch_offset);
 
 struct RgbToYuy2Kernels {
   RgbToYuy2RowFn rgb24;
@@ -79,26 +83,32 @@ void Rgb32ToYuy2VectorRow_MMX(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pai
 void Rgb24ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb32ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb24ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset);
 void Rgb32ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset);
 
 // AVX2 forms: call them only where the processor has AVX2 (HasAvx2()).
 void Rgb24ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset);
 void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset);
 
 // AVX-512 forms: call them only where the processor has the instructions
 // (HasAvx512()).
 void Rgb24ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb32ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
 void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                  ptrdiff_t prefetch_offset);
 void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix);
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                  ptrdiff_t prefetch_offset);
 
 }  // namespace zf
 

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "convert/kernels/rgb_to_yuy2_wide.h"
+#include "convert/kernels/step_prefetch.h"
 #include "framework/avx2_memory.h"
 
 namespace zf {
@@ -164,7 +165,8 @@ __m256i RowStep(const uint8_t* src, uint8_t* dst_y, __m256i order, const Constan
 // pairs over the lanes; ORDER lists the dwords of pairs 0-1, 2-3, ... 14-15.
 template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST, int... ORDER>
 [[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                 ptrdiff_t prefetch_offset) {
   constexpr int PAIRS_PER_PLANAR_STEP = 2 * PAIRS_PER_STEP;
   constexpr int HALF = PAIRS_PER_STEP * 2 * BYTES_PER_PIXEL;
   const Constants c(VECTOR_MATRICES[matrix]);
@@ -176,6 +178,7 @@ template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST, int... ORDER
   for (; k + PAIRS_PER_PLANAR_STEP <= pairs; k += PAIRS_PER_PLANAR_STEP) {
     const uint8_t* upper = src_upper + 2 * BYTES_PER_PIXEL * k;
     const uint8_t* lower = src_lower + 2 * BYTES_PER_PIXEL * k;
+    PrefetchStep(upper, lower, prefetch_offset, 2 * HALF);
     const __m256i u_v = _mm256_avg_epu8(RowStep<HALF, PAIRS>(upper, dst_y_upper + 2 * k, order, c),
                                         RowStep<HALF, PAIRS>(lower, dst_y_lower + 2 * k, order, c));
     const __m256i in_order = _mm256_permutevar8x32_epi32(u_v, order);  // U V of pairs 0 to 15
@@ -202,7 +205,7 @@ template <int BYTES_PER_PIXEL, PairsFn PAIRS, RgbToYv12RowsFn REST, int... ORDER
   }
   const int at = 2 * BYTES_PER_PIXEL * k;
   REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
-       matrix);
+       matrix, prefetch_offset);
 }
 
 }  // namespace
@@ -219,15 +222,17 @@ void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pa
 }
 
 void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset) {
   PlanarRows<3, PairsRgb24, Rgb24ToYv12VectorRows_SSE2, 0, 1, 5, 4, 2, 3, 7, 6>(
-      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
+      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix, prefetch_offset);
 }
 
 void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset) {
   PlanarRows<4, PairsRgb32, Rgb32ToYv12VectorRows_SSE2, 0, 4, 1, 5, 2, 6, 3, 7>(
-      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
+      src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix, prefetch_offset);
 }
 
 }  // namespace zf

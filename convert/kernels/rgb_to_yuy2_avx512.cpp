@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "convert/kernels/rgb_to_yuy2_wide.h"
+#include "convert/kernels/step_prefetch.h"
 #include "framework/avx512_memory.h"
 
 namespace zf {
@@ -166,7 +167,8 @@ __m512i RowStep(const uint8_t* src, uint8_t* dst_y, __m512i duo_order, const Con
 // form (same bytes).
 template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYv12RowsFn REST>
 [[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                 ptrdiff_t prefetch_offset) {
   constexpr int HALF = PAIRS_PER_HALF * 2 * BYTES_PER_PIXEL;
   const Constants c(VECTOR_MATRICES[matrix]);
   const __m512i duo_order = LAYOUT::DuoOrder();
@@ -175,6 +177,7 @@ template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYv12RowsFn REST
   for (; k + PAIRS_PER_STEP <= pairs; k += PAIRS_PER_STEP) {
     const uint8_t* upper = src_upper + 2 * BYTES_PER_PIXEL * k;
     const uint8_t* lower = src_lower + 2 * BYTES_PER_PIXEL * k;
+    PrefetchStep(upper, lower, prefetch_offset, 2 * HALF);
     const __m512i u_v = _mm512_avg_epu8(RowStep<HALF, PAIRS>(upper, dst_y_upper + 2 * k, duo_order, c),
                                         RowStep<HALF, PAIRS>(lower, dst_y_lower + 2 * k, duo_order, c));
     const __m512i split = _mm512_permutexvar_epi8(chroma_split, u_v);
@@ -184,7 +187,7 @@ template <int BYTES_PER_PIXEL, class LAYOUT, PairsFn PAIRS, RgbToYv12RowsFn REST
   if (k == pairs) return;
   const int at = 2 * BYTES_PER_PIXEL * k;
   REST(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k, dst_u + k, dst_v + k, pairs - k,
-       matrix);
+       matrix, prefetch_offset);
 }
 
 // Sixteen pairs a step to packed 4:2:2: Y0 U Y1 V each, the chroma clamped
@@ -216,15 +219,19 @@ void Rgb32ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int 
 }
 
 void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                  ptrdiff_t prefetch_offset) {
   PlanarRows<3, Rgb24Layout, PairsRgb24, Rgb24ToYv12VectorRows_AVX2>(src_upper, src_lower, dst_y_upper,
-                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix);
+                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix,
+                                                                     prefetch_offset);
 }
 
 void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                  ptrdiff_t prefetch_offset) {
   PlanarRows<4, Rgb32Layout, PairsRgb32, Rgb32ToYv12VectorRows_AVX2>(src_upper, src_lower, dst_y_upper,
-                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix);
+                                                                     dst_y_lower, dst_u, dst_v, pairs, matrix,
+                                                                     prefetch_offset);
 }
 
 }  // namespace zf

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "convert/kernels/step_prefetch.h"
 #include "framework/sse2_memory.h"
 
 namespace zf {
@@ -152,13 +153,15 @@ void PlanarStep(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst
 
 template <int BYTES_PER_PIXEL, PairsFn PAIRS>
 [[gnu::flatten]] void PlanarRows(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
+                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                 ptrdiff_t prefetch_offset) {
   const Constants c(VECTOR_MATRICES[matrix]);
   constexpr int STEP_PAIRS = 2 * PAIRS_PER_STEP;
   constexpr int STEP_BYTES = 2 * STEP_PAIRS * BYTES_PER_PIXEL;
   int k = 0;
   for (; k + STEP_PAIRS <= pairs; k += STEP_PAIRS) {
     const int at = 2 * BYTES_PER_PIXEL * k;
+    PrefetchStep(src_upper + at, src_lower + at, prefetch_offset, STEP_BYTES);
     PlanarStep<BYTES_PER_PIXEL, PAIRS>(src_upper + at, src_lower + at, dst_y_upper + 2 * k, dst_y_lower + 2 * k,
                                        dst_u + k, dst_v + k, c);
   }
@@ -193,13 +196,17 @@ void Rgb32ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pa
 }
 
 void Rgb24ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
-  PlanarRows<3, PairsRgb24>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset) {
+  PlanarRows<3, PairsRgb24>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix,
+                            prefetch_offset);
 }
 
 void Rgb32ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix) {
-  PlanarRows<4, PairsRgb32>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix);
+                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
+                                ptrdiff_t prefetch_offset) {
+  PlanarRows<4, PairsRgb32>(src_upper, src_lower, dst_y_upper, dst_y_lower, dst_u, dst_v, pairs, matrix,
+                            prefetch_offset);
 }
 
 }  // namespace zf

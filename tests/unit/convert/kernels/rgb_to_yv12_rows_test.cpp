@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -57,7 +59,7 @@ TEST_P(RgbToYv12RowsTest, GiveThePackedFormTakenApart) {
       GuardedPlane luma(2 * pairs, 2, 2 * pairs + 5, misalign);
       GuardedPlane u(pairs, 1, pairs + 1, (misalign + 3) % 16);
       GuardedPlane v(pairs, 1, pairs + 1, (misalign + 9) % 16);
-      c.kernel(upper.Data(), lower.Data(), luma.Row(0), luma.Row(1), u.Row(0), v.Row(0), pairs, matrix);
+      c.kernel(upper.Data(), lower.Data(), luma.Row(0), luma.Row(1), u.Row(0), v.Row(0), pairs, matrix, 0);
 
       GuardedPlane want_luma(2 * pairs, 2, 2 * pairs + 5, 0);
       GuardedPlane want_u(pairs, 1, pairs + 1, 0);
@@ -96,7 +98,7 @@ TEST_P(RgbToYv12RowsTest, TakeOneRowAsBoth) {
   GuardedPlane luma(2 * pairs, 1, 2 * pairs, 0);
   GuardedPlane u(pairs, 1, pairs, 0);
   GuardedPlane v(pairs, 1, pairs, 0);
-  c.kernel(row.Data(), row.Data(), luma.Row(0), luma.Row(0), u.Row(0), v.Row(0), pairs, MATRIX_REC601);
+  c.kernel(row.Data(), row.Data(), luma.Row(0), luma.Row(0), u.Row(0), v.Row(0), pairs, MATRIX_REC601, 0);
   for (int k = 0; k < pairs; ++k) {
     uint8_t want[4];
     const uint8_t* left = row.Data() + k * 2 * c.bytes_per_pixel;
@@ -107,6 +109,32 @@ TEST_P(RgbToYv12RowsTest, TakeOneRowAsBoth) {
     ASSERT_EQ(v.Row(0)[k], want[3]) << "pair " << k;
   }
   ASSERT_TRUE(luma.GuardsIntact());
+}
+
+// Asking the cache for rows further up, as a walk does, writes the same
+// bytes as not asking: the two lower rows of a six-row frame, with the
+// offset to its top rows.
+TEST_P(RgbToYv12RowsTest, WriteTheSameBytesWhilePrefetching) {
+  const RowsCase& c = GetParam();
+  ZF_SKIP_UNLESS_RUNS_HERE(c.name, c.needs);
+  const int pairs = 77;
+  const int pitch = pairs * 2 * c.bytes_per_pixel;
+  ExactSource frame(static_cast<size_t>(6) * pitch, 11);
+  const uint8_t* upper = frame.Data() + 5 * pitch;
+  const uint8_t* lower = frame.Data() + 4 * pitch;
+  GuardedPlane luma(2 * pairs, 4, 2 * pairs, 0);
+  GuardedPlane chroma(pairs, 4, pairs, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    const ptrdiff_t offset = pass == 0 ? 0 : -4 * static_cast<ptrdiff_t>(pitch);
+    c.kernel(upper, lower, luma.Row(2 * pass), luma.Row(2 * pass + 1), chroma.Row(2 * pass), chroma.Row(2 * pass + 1),
+             pairs, MATRIX_REC601, offset);
+  }
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_EQ(0, std::memcmp(luma.Row(row), luma.Row(row + 2), 2 * pairs)) << "luma row " << row;
+    ASSERT_EQ(0, std::memcmp(chroma.Row(row), chroma.Row(row + 2), pairs)) << "chroma row " << row;
+  }
+  ASSERT_TRUE(luma.GuardsIntact());
+  ASSERT_TRUE(chroma.GuardsIntact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RgbToYv12RowsTest, ::testing::ValuesIn(ROWS_CASES),
