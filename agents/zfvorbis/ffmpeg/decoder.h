@@ -40,6 +40,14 @@ class StreamDecoder {
   // again rather than the file opened anew.
   void KeepWhatIsRead() { input->Keep(); }
 
+  // Frames come out with their sizes and times as ever, but without the
+  // inverse transform and the loop filter, so their pictures are not to be
+  // shown: for a decoder that only finds where the stream begins.
+  void SkipPictureWork() {
+    codec->skip_idct = AVDISCARD_ALL;
+    codec->skip_loop_filter = AVDISCARD_ALL;
+  }
+
   // The same stream on `codec` (opened for it), started again at the
   // beginning exactly as after Open, on the input `used` has read: what it
   // kept is read again, or else the file is opened anew. `used` is gone.

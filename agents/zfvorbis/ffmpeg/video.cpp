@@ -21,13 +21,15 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   // The first picture fixes the size and the origin. A decoder of its own
   // finds it, its threads within each picture: one whose threads take a
   // picture each decodes as many before it gives the first, for nothing
-  // when the first request is a seek. The decoder that serves the
-  // pictures, opened meanwhile for the stream as its layout was read, then
-  // starts again on what it has read.
+  // when the first request is a seek. It leaves out the work that only
+  // makes the picture: the decoder that serves the pictures, opened
+  // meanwhile for the stream as its layout was read, starts again on what
+  // it has read and decodes that picture in full when it is shown.
   std::unique_ptr<StreamDecoder> first_finder =
       StreamDecoder::Open(source, AVMEDIA_TYPE_VIDEO, 0, Threading::kSlices, why);
   if (!first_finder) return nullptr;
   first_finder->KeepWhatIsRead();
+  first_finder->SkipPictureWork();
   CodecOpening serving(first_finder->Stream(), Threading::kFrames);
   meanwhile(first_finder->Input());
   reader->rate = PictureRate(fps);
@@ -55,6 +57,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   } while (!reader->counted && first->best_effort_timestamp == AV_NOPTS_VALUE);
   reader->origin = reader->counted ? 0 : first->best_effort_timestamp;
   reader->upcoming.valid = true;
+  reader->upcoming_sketched = true;
   reader->width = first->width & ~1;
   reader->height = first->height & ~1;
   if (reader->width < 2 || reader->height < 2) {
@@ -68,6 +71,15 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   if (!decoder) return nullptr;
   reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
   return reader;
+}
+
+bool VideoReader::FillInUpcoming() {
+  AVFrame* frame = upcoming.frame.get();
+  for (; unseen_decoded > 0; --unseen_decoded) {
+    if (!decoder->Next(frame)) return upcoming.valid = false;
+  }
+  upcoming_sketched = false;
+  return true;
 }
 
 bool VideoReader::DecodeUpcoming() {
@@ -95,6 +107,7 @@ int64_t VideoReader::EndOfCurrent() const {
 bool VideoReader::SeekTo(int64_t latest) {
   current.valid = false;
   unseen_decoded = 0;
+  upcoming_sketched = false;
   // To the key frame at or before the picture itself first; while the
   // container lands after it, from further back.
   for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {
@@ -130,6 +143,7 @@ const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
                                             KeyFrameAhead(latest));
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
+    if (upcoming_sketched && !FillInUpcoming()) break;
     if (!counted && current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
     std::swap(current, upcoming);
     DecodeUpcoming();

@@ -64,6 +64,10 @@ class VideoReader {
   // Decodes the next picture into `upcoming`; false at the end.
   bool DecodeUpcoming();
 
+  // Decodes the picture of the open in full into `upcoming`, its time
+  // kept; false when the stream cannot give it again.
+  bool FillInUpcoming();
+
   // Moves the stream so that `upcoming` is the first picture at or before
   // the time `latest`; false when the stream cannot be read there.
   bool SeekTo(int64_t latest);
@@ -86,8 +90,10 @@ class VideoReader {
   Picture current;       // on screen at the last instant asked for
   Picture upcoming;      // the next decoded picture
   // Pictures up to the first, decoded at the open by a decoder of their
-  // own, that `decoder` gives again from the beginning: passed over.
+  // own, that `decoder` gives again from the beginning: passed over, the
+  // last of them taken as `upcoming` while that is still the open's sketch.
   int unseen_decoded = 0;
+  bool upcoming_sketched = false;  // `upcoming` has the open's times but not its picture
 };
 
 }  // namespace zf
