@@ -32,6 +32,8 @@ constexpr int32_t WORD_MMX = CPU_MMX;
 constexpr int32_t WORD_ISSE = CPU_MMX | CPU_ISSE;
 constexpr int32_t WORD_SSE2 = CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2;
 constexpr int32_t WORD_AVX2 = WORD_SSE2 | test::WITH_AVX2;
+// With the 512-bit instructions too, which the RGB rows have.
+constexpr int32_t WORD_AVX512 = WORD_AVX2 | test::WITH_AVX512;
 // This processor's own word.
 const int32_t WORD_HERE = DetectCpu();
 
@@ -246,7 +248,7 @@ TEST(ConvertToYuy2Filter, ConvertsBlackWhiteRedAndGrayByEveryMatrix) {
   constexpr int32_t HEIGHT = 3;
   for (const Case& c : cases) {
     for (int32_t pixel_type : {PIXEL_RGB24, PIXEL_RGB32}) {
-      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+      for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2, WORD_AVX512}) {
         if (!test::RunsHere(word)) continue;
         SCOPED_TRACE(::testing::Message() << "B " << int{c.b} << " G " << int{c.g} << " R " << int{c.r}
                                           << ", matrix " << c.matrix << ", pixel type " << std::hex << pixel_type
@@ -296,7 +298,7 @@ TEST(ConvertToYuy2Rgb, MatchesTheFormOnRandomFramesBottomUp) {
   };
   int run = 0;
   for (const Shape& s : shapes) {
-    for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2}) {
+    for (int32_t word : {WORD_PLAIN, WORD_MMX, WORD_ISSE, WORD_SSE2, WORD_AVX2, WORD_AVX512}) {
       if (!test::RunsHere(word)) continue;
       const int matrix = run++ % 4;
       const uint32_t seed = static_cast<uint32_t>(run * 977);
