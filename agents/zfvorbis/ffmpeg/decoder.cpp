@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "agents/zfvorbis/ffmpeg/picture_pool.h"
 #include "platform/debug_output.h"
 
 namespace zf {
@@ -41,6 +42,7 @@ CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base,
     codec->pkt_timebase = time_base;
     codec->thread_count = 0;  // as many as the library finds useful
     if (threading == Threading::kSlices) codec->thread_type = FF_THREAD_SLICE;
+    if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) UsePicturePool(codec.get());
     // Decoders that add generated noise (AC-3) seed it from each frame, so
     // a position reached by a seek sounds exactly as when played through.
     AVDictionary* options = nullptr;

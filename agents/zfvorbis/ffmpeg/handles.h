@@ -19,10 +19,12 @@ extern "C" {
 #include <memory>
 #include <string>
 
+#include "agents/zfvorbis/ffmpeg/picture_pool.h"
+
 namespace zf {
 
 struct CodecCloser {
-  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+  void operator()(AVCodecContext* codec) const { FreeCodec(codec); }
 };
 struct ParametersFreer {
   void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }

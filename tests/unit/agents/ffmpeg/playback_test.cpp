@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                      PATTERN + "320x240:rate=24 -t 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p10le", 1, ""},
         PlaybackCase{"FourTwoTwo", "422.mpg", PATTERN + "320x240:rate=30 -t 1 -c:v mpeg2video -pix_fmt yuv422p", 4,
                      ""},
+        // Pictures of palette indices, whose palette is a plane of its own.
+        PlaybackCase{"Palette", "palette.mkv", PATTERN + "320x240:rate=25 -t 1 -c:v png -pix_fmt pal8", 2, ""},
         // Rows of 256 and 128 bytes, which the decoder does not pad: its
         // own pictures are delivered.
         PlaybackCase{"UnpaddedRows", "rows.mp4",

@@ -1,0 +1,114 @@
+#include "agents/zfvorbis/ffmpeg/picture_pool.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstdint>
+#include <mutex>
+
+#include "platform/page_memory.h"
+
+namespace zf {
+namespace {
+
+// Each plane starts on this boundary and is followed by this many spare
+// bytes, which the library's readers may touch past a plane's last row.
+constexpr size_t PLANE_ALIGN = 64;
+constexpr size_t PLANE_SPARE = 16 + PLANE_ALIGN;
+
+struct PicturePool {
+  std::mutex lock;
+  AVBufferPool* buffers = nullptr;
+  // The pictures the pool's buffers are laid out for.
+  int width = -1;
+  int height = -1;
+  int format = -1;
+  int linesize[4] = {};
+  size_t offset[4] = {};
+  bool present[4] = {};  // a palette is a plane without rows
+};
+
+void GiveBackPages(void* bytes, uint8_t* pages) { FreePages(pages, reinterpret_cast<uintptr_t>(bytes)); }
+
+AVBufferRef* AllocateBuffer(void*, size_t bytes) {
+  void* pages = AllocatePages(bytes);
+  if (!pages) return nullptr;
+  AVBufferRef* buffer = av_buffer_create(static_cast<uint8_t*>(pages), bytes, GiveBackPages,
+                                         reinterpret_cast<void*>(static_cast<uintptr_t>(bytes)), 0);
+  if (!buffer) FreePages(pages, bytes);
+  return buffer;
+}
+
+// As the library lays out its own: the decoder's padded size, and the
+// narrowest padded width whose rows are all as aligned as it asks.
+bool LayOut(PicturePool* pool, AVCodecContext* codec, const AVFrame* frame) {
+  const auto format = static_cast<AVPixelFormat>(frame->format);
+  int width = frame->width;
+  int height = frame->height;
+  int row_align[AV_NUM_DATA_POINTERS];
+  avcodec_align_dimensions2(codec, &width, &height, row_align);
+  for (bool aligned = false; !aligned; width += width & -width) {
+    if (av_image_fill_linesizes(pool->linesize, format, width) < 0) return false;
+    aligned = true;
+    for (int i = 0; i < 4; ++i) aligned = aligned && pool->linesize[i] % row_align[i] == 0;
+  }
+  size_t sizes[4];
+  const ptrdiff_t linesizes[4] = {pool->linesize[0], pool->linesize[1], pool->linesize[2], pool->linesize[3]};
+  if (av_image_fill_plane_sizes(sizes, format, height, linesizes) < 0) return false;
+  size_t bytes = 0;
+  for (int i = 0; i < 4; ++i) {
+    pool->offset[i] = bytes;
+    pool->present[i] = sizes[i] > 0;
+    if (sizes[i] > 0) bytes += (sizes[i] + PLANE_SPARE + PLANE_ALIGN - 1) / PLANE_ALIGN * PLANE_ALIGN;
+  }
+  // Buffers of the old layout still in pictures go back to the system as
+  // those are freed.
+  av_buffer_pool_uninit(&pool->buffers);
+  pool->buffers = av_buffer_pool_init2(bytes, nullptr, AllocateBuffer, nullptr);
+  if (!pool->buffers) return false;
+  pool->width = frame->width;
+  pool->height = frame->height;
+  pool->format = frame->format;
+  return true;
+}
+
+int GetPicture(AVCodecContext* codec, AVFrame* frame, int flags) {
+  const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+  if (!(codec->codec->capabilities & AV_CODEC_CAP_DR1) || !format || (format->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
+    return avcodec_default_get_buffer2(codec, frame, flags);
+  }
+  auto* pool = static_cast<PicturePool*>(codec->opaque);
+  std::lock_guard<std::mutex> guard(pool->lock);
+  if ((frame->width != pool->width || frame->height != pool->height || frame->format != pool->format) &&
+      !LayOut(pool, codec, frame)) {
+    pool->width = -1;
+    return AVERROR(EINVAL);
+  }
+  frame->buf[0] = av_buffer_pool_get(pool->buffers);
+  if (!frame->buf[0]) return AVERROR(ENOMEM);
+  for (int i = 0; i < 4; ++i) {
+    frame->linesize[i] = pool->linesize[i];
+    frame->data[i] = pool->present[i] ? frame->buf[0]->data + pool->offset[i] : nullptr;
+  }
+  frame->extended_data = frame->data;
+  return 0;
+}
+
+}  // namespace
+
+void UsePicturePool(AVCodecContext* codec) {
+  codec->opaque = new PicturePool;
+  codec->get_buffer2 = GetPicture;
+}
+
+void FreeCodec(AVCodecContext* codec) {
+  auto* pool = codec && codec->get_buffer2 == GetPicture ? static_cast<PicturePool*>(codec->opaque) : nullptr;
+  avcodec_free_context(&codec);
+  if (!pool) return;
+  av_buffer_pool_uninit(&pool->buffers);
+  delete pool;
+}
+
+}  // namespace zf
