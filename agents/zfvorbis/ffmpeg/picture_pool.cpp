@@ -101,6 +101,16 @@ int GetPicture(AVCodecContext* codec, AVFrame* frame, int flags) {
 void UsePicturePool(AVCodecContext* codec) {
   codec->opaque = new PicturePool;
   codec->get_buffer2 = GetPicture;
+#if LIBAVCODEC_VERSION_MAJOR < 60
+  // Until the library takes every callback to be safe from any thread, it
+  // has to be told so: else each picture's buffer is asked for by the
+  // thread that hands out the packets, and given back only when it hands
+  // out the next.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  codec->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
 }
 
 void FreeCodec(AVCodecContext* codec) {
