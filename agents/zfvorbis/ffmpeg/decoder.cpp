@@ -85,6 +85,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Again(std::unique_ptr<StreamDecode
   decoder->index = used->index;
   decoder->input = std::move(used->input);
   decoder->codec = std::move(codec);
+  SharePicturePool(used->codec.get(), decoder->codec.get());
   used.reset();
   if (!decoder->input->ReadAgain()) {
     decoder->input = decoder->input->Reopen(why);

@@ -50,8 +50,9 @@ class StreamDecoder {
 
   // The same stream on `codec` (opened for it), started again at the
   // beginning exactly as after Open, on the input `used` has read: what it
-  // kept is read again, or else the file is opened anew. `used` is gone.
-  // Null, with the reason in `why`, on failure.
+  // kept is read again, or else the file is opened anew. `used` is gone;
+  // the buffers of its pictures serve `codec`. Null, with the reason in
+  // `why`, on failure.
   static std::unique_ptr<StreamDecoder> Again(std::unique_ptr<StreamDecoder> used, CodecHandle codec,
                                               std::string* why);
 

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -19,6 +20,7 @@ constexpr size_t PLANE_ALIGN = 64;
 constexpr size_t PLANE_SPARE = 16 + PLANE_ALIGN;
 
 struct PicturePool {
+  std::atomic<int> users{1};  // the decoders that take pictures from it
   std::mutex lock;
   AVBufferPool* buffers = nullptr;
   // The pictures the pool's buffers are laid out for.
@@ -96,6 +98,14 @@ int GetPicture(AVCodecContext* codec, AVFrame* frame, int flags) {
   return 0;
 }
 
+// The last decoder to leave frees the pool; its buffers go back to the
+// system as the pictures that hold them are freed.
+void LeavePool(PicturePool* pool) {
+  if (--pool->users > 0) return;
+  av_buffer_pool_uninit(&pool->buffers);
+  delete pool;
+}
+
 }  // namespace
 
 void UsePicturePool(AVCodecContext* codec) {
@@ -113,12 +123,18 @@ void UsePicturePool(AVCodecContext* codec) {
 #endif
 }
 
+void SharePicturePool(const AVCodecContext* from, AVCodecContext* to) {
+  if (from->get_buffer2 != GetPicture || to->get_buffer2 != GetPicture) return;
+  auto* shared = static_cast<PicturePool*>(from->opaque);
+  ++shared->users;
+  LeavePool(static_cast<PicturePool*>(to->opaque));
+  to->opaque = shared;
+}
+
 void FreeCodec(AVCodecContext* codec) {
   auto* pool = codec && codec->get_buffer2 == GetPicture ? static_cast<PicturePool*>(codec->opaque) : nullptr;
   avcodec_free_context(&codec);
-  if (!pool) return;
-  av_buffer_pool_uninit(&pool->buffers);
-  delete pool;
+  if (pool) LeavePool(pool);
 }
 
 }  // namespace zf

@@ -16,8 +16,12 @@ namespace zf {
 // cannot take such buffers are left to the library's.
 void UsePicturePool(AVCodecContext* codec);
 
-// Frees `codec` and its pool, whose buffers go back to the system as the
-// pictures that hold them are freed.
+// Has `to`, a decoder of the same stream as `from` that has not decoded
+// yet, take its pictures from `from`'s pool, so that the buffers `from`
+// has touched serve `to` once `from` gives them back.
+void SharePicturePool(const AVCodecContext* from, AVCodecContext* to);
+
+// Frees `codec`, and its pool when no other decoder shares it.
 void FreeCodec(AVCodecContext* codec);
 
 }  // namespace zf
