@@ -8,6 +8,7 @@ extern "C" {
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #include "platform/page_memory.h"
 
@@ -109,7 +110,10 @@ void LeavePool(PicturePool* pool) {
 }  // namespace
 
 void UsePicturePool(AVCodecContext* codec) {
-  codec->opaque = new PicturePool;
+  // Without room for the pool the library's own buffers serve.
+  auto* pool = new (std::nothrow) PicturePool;
+  if (!pool) return;
+  codec->opaque = pool;
   codec->get_buffer2 = GetPicture;
 #if LIBAVCODEC_VERSION_MAJOR < 60
   // Until the library takes every callback to be safe from any thread, it
