@@ -199,7 +199,7 @@ TEST_P(StartTest, DeliversThePictureAndSoundFromTheStart) {
   const DecodedPictures want = media.Pictures(file, c.film->decoding, "-fps_mode passthrough");
   const std::vector<int16_t> sound = media.Sound(file, 48000, c.film->decoding);
   const int64_t start_sample = media.SoundLead(file) + NearestSample(c.start_ticks, 48000);
-  const OpenedFormat format = OpenMedia(file, c.rate.fps);
+  OpenMedia(file, c.rate.fps);
   // 25 film pictures a second: the one on screen j output pictures after
   // the start.
   const auto film_picture = [&](int64_t j) {
