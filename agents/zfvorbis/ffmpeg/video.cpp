@@ -57,7 +57,6 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   } while (!reader->counted && first->best_effort_timestamp == AV_NOPTS_VALUE);
   reader->origin = reader->counted ? 0 : first->best_effort_timestamp;
   reader->upcoming.valid = true;
-  reader->upcoming_sketched = true;
   reader->width = first->width & ~1;
   reader->height = first->height & ~1;
   if (reader->width < 2 || reader->height < 2) {
@@ -78,15 +77,11 @@ bool VideoReader::FillInUpcoming() {
   for (; unseen_decoded > 0; --unseen_decoded) {
     if (!decoder->Next(frame)) return upcoming.valid = false;
   }
-  upcoming_sketched = false;
   return true;
 }
 
 bool VideoReader::DecodeUpcoming() {
   AVFrame* frame = upcoming.frame.get();
-  for (; unseen_decoded > 0; --unseen_decoded) {
-    if (!decoder->Next(frame)) return upcoming.valid = false;
-  }
   if (!decoder->Next(frame)) return upcoming.valid = false;
   const int64_t stamp = counted ? AV_NOPTS_VALUE : frame->best_effort_timestamp;
   // A picture without a time stamp follows the one before it (the first
@@ -107,7 +102,6 @@ int64_t VideoReader::EndOfCurrent() const {
 bool VideoReader::SeekTo(int64_t latest) {
   current.valid = false;
   unseen_decoded = 0;
-  upcoming_sketched = false;
   // To the key frame at or before the picture itself first; while the
   // container lands after it, from further back.
   for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {
@@ -143,7 +137,7 @@ const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
                                             KeyFrameAhead(latest));
   if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
-    if (upcoming_sketched && !FillInUpcoming()) break;
+    if (unseen_decoded > 0 && !FillInUpcoming()) break;
     if (!counted && current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
     std::swap(current, upcoming);
     DecodeUpcoming();

@@ -91,9 +91,9 @@ class VideoReader {
   Picture upcoming;      // the next decoded picture
   // Pictures up to the first, decoded at the open by a decoder of their
   // own, that `decoder` gives again from the beginning: passed over, the
-  // last of them taken as `upcoming` while that is still the open's sketch.
+  // last of them taken as `upcoming`. While there are any, `upcoming` has
+  // the open's times but not its picture.
   int unseen_decoded = 0;
-  bool upcoming_sketched = false;  // `upcoming` has the open's times but not its picture
 };
 
 }  // namespace zf
