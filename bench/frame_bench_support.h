@@ -3,8 +3,8 @@
 
 // What the picture-conversion benchmarks share: hot and cold frame sets, the
 // frame sizes, the forced flag words, an environment with a chosen flag word
-// and AVX2 allowance, fast random content, and the copy limits that a
-// conversion's traffic is measured against.
+// and AVX2 allowance, a processor seen without AVX-512, fast random content,
+// and the copy limits that a conversion's traffic is measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include <libyuv/cpu_id.h>
 
 #include "framework/copy_rows.h"
 #include "framework/cpu_features.h"
@@ -67,6 +69,24 @@ class WordEnvironment : public ServerEnvironment {
 
  private:
   int32_t word;
+};
+
+// While it lives, both sides run as on a processor with AVX2 but without
+// AVX-512: our 512-bit rows forbidden, libyuv's AVX-512 rows masked off.
+class WithoutAvx512 {
+ public:
+  WithoutAvx512() {
+    SetCachedAvx512Allowed(false);
+    libyuv::MaskCpuFlags(~(libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL | libyuv::kCpuHasAVX512VNNI |
+                           libyuv::kCpuHasAVX512VBMI | libyuv::kCpuHasAVX512VBMI2 | libyuv::kCpuHasAVX512VBITALG |
+                           libyuv::kCpuHasAVX512VPOPCNTDQ));
+  }
+  ~WithoutAvx512() {
+    SetCachedAvx512Allowed(true);
+    libyuv::MaskCpuFlags(-1);
+  }
+  WithoutAvx512(const WithoutAvx512&) = delete;
+  WithoutAvx512& operator=(const WithoutAvx512&) = delete;
 };
 
 // The limits of a conversion that reads and writes `bytes` in all: a copy of

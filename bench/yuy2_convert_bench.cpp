@@ -219,6 +219,22 @@ void BM_Rgb24_Libyuv(benchmark::State& state, bool bottom_up) {
   });
 }
 
+// The RGB jobs as on a processor without AVX-512, on both sides.
+void BM_OursWithoutAvx512(benchmark::State& state, int32_t pixel_type) {
+  const bench::WithoutAvx512 without;
+  BM_Ours(state, pixel_type, WORD_SSE2, false);
+}
+
+void BM_Rgb32_LibyuvWithoutAvx512(benchmark::State& state) {
+  const bench::WithoutAvx512 without;
+  BM_Rgb32_Libyuv(state, true);
+}
+
+void BM_Rgb24_LibyuvWithoutAvx512(benchmark::State& state) {
+  const bench::WithoutAvx512 without;
+  BM_Rgb24_Libyuv(state, true);
+}
+
 // Chroma interpolated between rows as ours is: the chroma planes scaled to
 // full height (bilinear), then interleaved.
 void BM_I420_LibyuvTwoSteps(benchmark::State& state) {
@@ -285,6 +301,10 @@ BENCHMARK_CAPTURE(BM_Rgb24_Libyuv, top_down, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Swscale, rgb24, PIXEL_RGB24, AV_PIX_FMT_BGR24, SWS_POINT)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CopyLimit, rgb24_memcpy, PIXEL_RGB24, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CopyLimit, rgb24_streaming, PIXEL_RGB24, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursWithoutAvx512, rgb32, PIXEL_RGB32)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursWithoutAvx512, rgb24, PIXEL_RGB24)->Apply(Sizes);
+BENCHMARK(BM_Rgb32_LibyuvWithoutAvx512)->Apply(Sizes);
+BENCHMARK(BM_Rgb24_LibyuvWithoutAvx512)->Apply(Sizes);
 
 BENCHMARK_CAPTURE(BM_Ours, i420_plain, PIXEL_I420, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Ours, i420_mmx, PIXEL_I420, WORD_MMX, false)->Apply(Sizes);

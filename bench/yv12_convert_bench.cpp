@@ -191,6 +191,22 @@ void BM_Rgb24ToI420_Libyuv(benchmark::State& state) {
   });
 }
 
+// The same jobs as on a processor without AVX-512, on both sides.
+void BM_RgbToYv12_OursWithoutAvx512(benchmark::State& state, int32_t pixel_type) {
+  const bench::WithoutAvx512 without;
+  BM_RgbToYv12_Ours(state, pixel_type);
+}
+
+void BM_Rgb32ToI420_LibyuvWithoutAvx512(benchmark::State& state) {
+  const bench::WithoutAvx512 without;
+  BM_Rgb32ToI420_Libyuv(state);
+}
+
+void BM_Rgb24ToI420_LibyuvWithoutAvx512(benchmark::State& state) {
+  const bench::WithoutAvx512 without;
+  BM_Rgb24ToI420_Libyuv(state);
+}
+
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, plain, 0, false, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, mmx, WORD_MMX, false, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Yuy2ToYv12_Ours, isse, WORD_ISSE, false, false)->Apply(Sizes);
@@ -210,6 +226,10 @@ BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb32, PIXEL_RGB32)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbToYv12_Ours, rgb24, PIXEL_RGB24)->Apply(Sizes);
 BENCHMARK(BM_Rgb32ToI420_Libyuv)->Apply(Sizes);
 BENCHMARK(BM_Rgb24ToI420_Libyuv)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_OursWithoutAvx512, rgb32, PIXEL_RGB32)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RgbToYv12_OursWithoutAvx512, rgb24, PIXEL_RGB24)->Apply(Sizes);
+BENCHMARK(BM_Rgb32ToI420_LibyuvWithoutAvx512)->Apply(Sizes);
+BENCHMARK(BM_Rgb24ToI420_LibyuvWithoutAvx512)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb32_memcpy, 4, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb32_streaming, 4, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_RgbToYv12_CopyLimit, rgb24_memcpy, 3, false)->Apply(Sizes);
