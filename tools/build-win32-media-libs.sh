@@ -121,7 +121,7 @@ unpack libdvdread
 # LGPL only, no processor beyond i686 assumed: SSE2 and later are chosen at
 # run time. Only what the agent reads and decodes.
 DEMUXERS=mpegps,mpegts,mpegvideo,mov,matroska,avi,h264,hevc,m4v,vc1,ac3,eac3,dts,aac,mp3,flac,ogg,wav
-DECODERS=mpeg1video,mpeg2video,h264,hevc,mpeg4,vc1,ffv1,png,ac3,eac3,dca,mp2,mp3float,aac,flac,opus,vorbis
+DECODERS=mpeg1video,mpeg2video,h264,hevc,mpeg4,vc1,ffv1,png,ac3,eac3,dca,mp1float,mp2float,mp3float,aac,flac,opus,vorbis
 DECODERS+=,pcm_dvd,pcm_bluray,pcm_s16le,pcm_s16be,pcm_s24le,pcm_s32le,pcm_f32le,dvdsub,dvbsub,pgssub
 PARSERS=mpegvideo,h264,hevc,mpeg4video,vc1,ac3,dca,mpegaudio,aac,flac,opus,vorbis,dvdsub,dvbsub,dvd_nav
 CONFIGURE=(--prefix="$PREFIX" --arch=x86 --cpu=i686 --target-os=mingw32 --cross-prefix="$HOST-" --cc="$CC"

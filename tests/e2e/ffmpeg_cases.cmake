@@ -53,10 +53,12 @@ endfunction()
 
 set(ZF_MOVING_PICTURE -f lavfi -i testsrc2=size=)
 
-# H.264 and AAC in MP4 at 25 per second, 2 s: 50 pictures, 96,000 sample frames.
+# H.264 and AAC in MP4 at 25 per second, 2 s: 50 pictures, 96,000 sample
+# frames. Without noise substitution, AAC decodes to the same bytes from
+# any start; MPEG audio is decoded in floating point.
 zf_ffmpeg_case(zfpipe_mp4 film.mp4
                MAKE ${ZF_MOVING_PICTURE}320x240:rate=25 -f lavfi -i sine=frequency=700:sample_rate=48000 -t 2
-                    -c:v libx264 -preset veryfast -c:a aac
+                    -c:v libx264 -preset veryfast -c:a aac -aac_pns 0
                PIPE --fps 25 --start 0 --end 2
                LEAD 0 SAMPLES 96000 FLOAT_SOUND)
 
@@ -76,10 +78,11 @@ zf_ffmpeg_case(both_builds_mpeg2_program_stream film.mpg
                MAKE ${ZF_MOVING_PICTURE}720x576:rate=25:duration=2 -f lavfi -i sine=frequency=500:sample_rate=48000:duration=3
                     -c:v mpeg2video -b:v 6M -bf 2 -c:a mp2 -f vob
                PIPE --fps 25 --start 0 --end 2
+               DECODING -c:a mp2float
                LEAD 481 SAMPLES 96000 BOTH_BUILDS)
 zf_ffmpeg_case(both_builds_h264_mp4 film.mp4
                MAKE ${ZF_MOVING_PICTURE}640x360:rate=25:duration=2 -f lavfi -i sine=frequency=900:sample_rate=48000:duration=3
-                    -c:v libx264 -preset fast -bf 3 -c:a aac
+                    -c:v libx264 -preset fast -bf 3 -c:a aac -aac_pns 0
                PIPE --fps 25 --start 0 --end 2
                LEAD 0 SAMPLES 96000 FLOAT_SOUND BOTH_BUILDS)
 zf_ffmpeg_case(both_builds_hevc_matroska film.mkv

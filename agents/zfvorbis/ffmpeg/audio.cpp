@@ -1,9 +1,10 @@
 #include "agents/zfvorbis/ffmpeg/audio.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <numeric>
 
+#include "agents/zfvorbis/ffmpeg/decoder.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/ffmpeg/wide.h"
 #include "platform/debug_output.h"
@@ -11,260 +12,259 @@
 namespace zf {
 namespace {
 
-// Audio frames decoded ahead of the one being converted.
-constexpr size_t DECODED_AHEAD = 16;
+// What the decoding of a block starts before it: the decoder by half a
+// second, enough for every codec's priming, overlap and bit reservoir; the
+// resampler by 1/50 s, more than its filter reaches.
+constexpr int PREROLL_PARTS = 2;
+constexpr int LEAD_PARTS = 50;
+
+// Packets kept for the next block beyond this are forgotten from the
+// oldest on (a stream whose packets carry no time stamps).
+constexpr int64_t MOST_HISTORY_BYTES = 64 << 20;
+
+int64_t StampOf(const AVPacket* packet) { return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts; }
+
+int64_t FloorDivide(int64_t num, int64_t den) { return num / den - (num % den < 0 ? 1 : 0); }
 
 }  // namespace
 
-AudioReader::AudioReader(int rate, int64_t origin, AVRational origin_base)
-    : rate(rate), origin(origin), origin_base(origin_base) {}
-
-AudioReader::~AudioReader() { av_channel_layout_uninit(&input_layout); }
-
-std::unique_ptr<StreamDecoder> AudioReader::OpenDecoder(const MediaSource& source, int n, std::string* why) {
-  return StreamDecoder::Open(source, AVMEDIA_TYPE_AUDIO, n, Threading::kFrames, why);
-}
-
-std::unique_ptr<AudioReader> AudioReader::Open(std::unique_ptr<StreamDecoder> decoder, int rate, int64_t origin,
-                                               AVRational origin_base, std::string* why) {
-  std::unique_ptr<AudioReader> reader(new AudioReader(rate, origin, origin_base));
-  reader->decoder = std::make_unique<DecodeAhead>(std::move(decoder), DECODED_AHEAD);
-  reader->frame.reset(av_frame_alloc());
-  reader->lookahead.reset(av_frame_alloc());
-  if (!reader->frame || !reader->lookahead) {
-    *why = "out of memory";
+std::unique_ptr<MediaInput> AudioReader::OpenInput(const MediaSource& source, int n, std::string* why) {
+  std::unique_ptr<MediaInput> input = MediaInput::Open(source, why);
+  if (!input) return nullptr;
+  const int index = input->FindStream(AVMEDIA_TYPE_AUDIO, n);
+  if (index < 0) {
+    *why = "it has " + std::to_string(input->CountStreams(AVMEDIA_TYPE_AUDIO)) + " audio streams";
     return nullptr;
   }
-  reader->StartAtBeginning();
-  // The first frame fixes the line the later ones follow, which a seek
-  // finds again.
-  reader->Fill(0, 1);
+  input->Select(index);
+  return input;
+}
+
+std::unique_ptr<AudioReader> AudioReader::Open(std::unique_ptr<MediaInput> input, int rate, int64_t origin,
+                                               AVRational origin_base, std::string* why) {
+  std::unique_ptr<AudioReader> reader(new AudioReader(std::move(input), rate));
+  reader->block_frames = rate;
+  if (!reader->FindLine(origin, origin_base, why)) return nullptr;
   return reader;
 }
 
-void AudioReader::StartAtBeginning() {
-  placement = Placement::kExact;
-  input_next = 0;
-  queue.Restart(0);
-}
-
-int64_t AudioReader::OutputPosition(int64_t position) const {
-  if (input_rate == rate) return position;
-  return av_rescale_rnd(position, rate, input_rate, AV_ROUND_NEAR_INF);
-}
-
-bool AudioReader::FitResampler(const AVFrame* input) {
-  AVChannelLayout layout = {};
-  if (input->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-    av_channel_layout_default(&layout, input->ch_layout.nb_channels);
-  } else if (av_channel_layout_copy(&layout, &input->ch_layout) < 0) {
+bool AudioReader::FindLine(int64_t origin, AVRational origin_base, std::string* why) {
+  const AVStream* stream = input->SelectedStream();
+  parameters.reset(avcodec_parameters_alloc());
+  if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0) {
+    *why = "out of memory";
     return false;
   }
-  if (resampler && input->format == input_format && input->sample_rate == input_rate &&
-      av_channel_layout_compare(&layout, &input_layout) == 0) {
-    av_channel_layout_uninit(&layout);
-    return true;
-  }
-  if (resampler) DrainResampler();
-  if (input_rate > 0 && input->sample_rate != input_rate) {
-    input_next = av_rescale_rnd(input_next, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
-  }
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  SwrContext* made = nullptr;
-  int result = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, rate, &layout,
-                                   static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
-  resampler.reset(made);
-  if (result >= 0) result = swr_init(made);
-  av_channel_layout_uninit(&input_layout);
-  input_layout = layout;
-  input_format = input->format;
-  input_rate = input->sample_rate;
-  if (result < 0) {
-    DebugOutput("zfVorbis: cannot convert %d-channel %s audio at %d Hz: %s\n", layout.nb_channels,
-                av_get_sample_fmt_name(static_cast<AVSampleFormat>(input->format)), input->sample_rate,
-                ErrorText(result).c_str());
-    resampler.reset();
+  line.time_base = stream->time_base;
+  CodecHandle codec = OpenCodec(parameters.get(), line.time_base, Threading::kSlices, why);
+  FrameHandle frame(av_frame_alloc());
+  if (!codec) return false;
+  if (!frame) {
+    *why = "out of memory";
     return false;
   }
-  return true;
-}
-
-void AudioReader::DrainResampler() {
-  if (!resampler) return;
-  if (input_rate != rate) {
-    const int room = swr_get_out_samples(resampler.get(), 0);
-    if (room > 0) {
-      auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
-      const int got = swr_convert(resampler.get(), &out, room, nullptr, 0);
-      if (got > 0) queue.Commit(got);
-    }
+  history_from_beginning = true;
+  for (size_t i = 0; !has_sound;) {
+    const AVPacket* packet = i < history.size() || ReadOn() ? history[i++].get() : nullptr;
+    avcodec_send_packet(codec.get(), packet);
+    while (!has_sound && avcodec_receive_frame(codec.get(), frame.get()) == 0) has_sound = frame->nb_samples > 0;
+    if (!packet) break;
   }
-  swr_init(resampler.get());
-}
-
-bool AudioReader::DecodeFrame(AVFrame* into) {
-  if (!peeked) return decoder->Next(into);
-  peeked = false;
-  av_frame_unref(into);
-  av_frame_move_ref(into, lookahead.get());
-  return true;
-}
-
-const AVFrame* AudioReader::PeekFrame() {
-  if (!peeked) peeked = decoder->Next(lookahead.get());
-  return peeked ? lookahead.get() : nullptr;
-}
-
-std::optional<int64_t> AudioReader::NextPosition() {
-  const AVFrame* next = PeekFrame();
-  if (!next || next->nb_samples <= 0 || next->best_effort_timestamp == AV_NOPTS_VALUE ||
-      next->sample_rate != input_rate) {
-    return std::nullopt;
-  }
-  return SamplesBetween(origin, origin_base, next->best_effort_timestamp, decoder->TimeBase(), input_rate);
-}
-
-bool AudioReader::Near(int64_t a, int64_t b) const { return std::abs(a - b) <= std::max(1, input_rate / 1000); }
-
-int64_t AudioReader::OnTheLine(int64_t position, int samples) const {
-  if (samples != line_step || input_rate != line_rate) return position;
-  const int64_t placed = NearestOnGrid(position, line_end, samples);
-  return Near(placed, position) ? placed : position;
-}
-
-bool AudioReader::TakeFrame() {
-  AVFrame* input = frame.get();
-  if (!DecodeFrame(input)) return false;
-  if (input->nb_samples <= 0) return true;
-  const int64_t stamp = input->best_effort_timestamp;
-  if (placement == Placement::kAnchor && stamp == AV_NOPTS_VALUE) return true;
-  if (!FitResampler(input)) return false;
-  if (origin == AV_NOPTS_VALUE && stamp != AV_NOPTS_VALUE) {
-    origin = stamp;
-    origin_base = decoder->TimeBase();
-  }
-  const int64_t position =
-      stamp == AV_NOPTS_VALUE ? input_next : SamplesBetween(origin, origin_base, stamp, decoder->TimeBase(), input_rate);
-  skip = 0;
-  if (placement == Placement::kAnchor) {
-    // A demuxer can give a frame the time stamp of the one after it: only a
-    // frame whose successor follows on from it fixes the position.
-    const std::optional<int64_t> next = NextPosition();
-    if (next && !Near(*next, position + input->nb_samples)) return true;
-    input_next = OnTheLine(position, input->nb_samples);
-    queue.Restart(OutputPosition(input_next));
-  } else {
-    const int64_t off = position - input_next;
-    const bool jump = !Near(position, input_next);
-    // A frame off the line whose successor is back on it carries a wrong
-    // time stamp (a demuxer's, taken from the next frame): it follows on.
-    std::optional<int64_t> next;
-    if (jump && placement == Placement::kFollow) next = NextPosition();
-    const bool misstamped = next && Near(*next, input_next + input->nb_samples);
-    if (placement == Placement::kExact) {
-      line_end = position + input->nb_samples;
-      line_step = input->nb_samples;
-      line_rate = input_rate;
-    }
-    if (placement == Placement::kExact || (jump && !misstamped)) {
-      if (off > 0) {
-        DrainResampler();
-        silence_due = std::max<int64_t>(0, OutputPosition(position) - queue.End());
-        input_next = position;
-      } else if (off < 0) {
-        if (-off >= input->nb_samples) return true;
-        skip = static_cast<int>(-off);
-      }
-    }
-  }
-  placement = Placement::kFollow;
-  frame_waiting = true;
-  return true;
-}
-
-void AudioReader::ConvertWaiting() {
-  frame_waiting = false;
-  const AVFrame* input = frame.get();
-  const auto format = static_cast<AVSampleFormat>(input->format);
-  const int channels = input->ch_layout.nb_channels;
-  const bool planar = av_sample_fmt_is_planar(format) != 0;
-  const size_t step = static_cast<size_t>(av_get_bytes_per_sample(format)) * (planar ? 1 : channels);
-  input_planes.resize(planar ? channels : 1);
-  for (size_t p = 0; p < input_planes.size(); ++p) input_planes[p] = input->extended_data[p] + skip * step;
-  const int count = input->nb_samples - skip;
-  const int room = swr_get_out_samples(resampler.get(), count);
-  if (room <= 0) return;
-  auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
-  const int got = swr_convert(resampler.get(), &out, room, input_planes.data(), count);
-  if (got > 0) queue.Commit(got);
-  input_next += count;
-}
-
-void AudioReader::Fill(int64_t keep_from, int64_t end) {
-  while (queue.End() < end) {
-    if (silence_due > 0) {
-      const int64_t frames = std::min(silence_due, end - queue.End());
-      queue.AppendSilence(frames, keep_from);
-      silence_due -= frames;
-    } else if (frame_waiting) {
-      ConvertWaiting();
-    } else if (ended) {
+  first_stamp = INT64_MIN;
+  for (const PacketHandle& packet : history) {
+    if (StampOf(packet.get()) != AV_NOPTS_VALUE) {
+      first_stamp = StampOf(packet.get());
       break;
-    } else if (!TakeFrame()) {
-      DrainResampler();
-      ended = true;
     }
-    queue.DropBefore(keep_from);
   }
+  if (!has_sound) return true;
+  const int64_t stamp = frame->best_effort_timestamp;
+  if (origin == AV_NOPTS_VALUE) {
+    origin = stamp != AV_NOPTS_VALUE ? stamp : std::max<int64_t>(first_stamp, 0);
+    origin_base = line.time_base;
+  }
+  line.origin = origin;
+  line.origin_base = origin_base;
+  line.rate = frame->sample_rate > 0 ? frame->sample_rate : rate;
+  line.step = frame->nb_samples;
+  line.end =
+      (stamp == AV_NOPTS_VALUE ? 0 : SamplesBetween(origin, origin_base, stamp, line.time_base, line.rate)) + line.step;
+  return true;
 }
 
-void AudioReader::SeekTo(int64_t first) {
-  frame_waiting = false;
-  peeked = false;
-  silence_due = 0;
-  ended = false;
-  if (resampler) swr_init(resampler.get());
-  const AVRational time_base = decoder->TimeBase();
-  const int64_t target = TimestampAfter(origin, origin_base, first, rate, time_base);
-  const int64_t beginning = TimestampAfter(origin, origin_base, 0, rate, time_base);
-  for (int64_t back = UnitsIn(1, time_base);; back *= 2) {
-    // Sound that has shown no time stamp yet cannot be sought by time; nor
-    // can a step back past the beginning (compared wide, and at most 2^62
-    // back: stamps of a broken file may lie near the ends of the range).
-    if (origin == AV_NOPTS_VALUE || back > (INT64_MAX >> 1) || !(Wide{beginning} < Wide{target} - Wide{back})) {
-      if (decoder->Rewind()) {
-        StartAtBeginning();
-      } else {
-        ended = true;
-      }
+AudioReader::BlockStart AudioReader::StartOf(int64_t k) const {
+  const int common = std::gcd(rate, line.rate);
+  const int64_t output_step = rate / common;  // where the two rates meet: every output_step output samples
+  const int64_t input_step = line.rate / common;
+  const int64_t meeting = FloorDivide(k * block_frames - rate / LEAD_PARTS, output_step);
+  BlockStart start;
+  start.input = meeting * input_step;
+  start.threshold = TimestampAfter(line.origin, line.origin_base, start.input - line.rate / PREROLL_PARTS, line.rate,
+                                   line.time_base);
+  start.from_beginning = start.threshold <= first_stamp;
+  return start;
+}
+
+const AudioReader::Block& AudioReader::BlockAt(int64_t k) {
+  for (const Block& block : blocks) {
+    if (block.index == k) return block;
+  }
+  Block& block = blocks[next_block];
+  next_block = (next_block + 1) % blocks.size();
+  Decode(k, &block);
+  return block;
+}
+
+void AudioReader::Decode(int64_t k, Block* block) {
+  const int64_t first = k * block_frames;
+  const int64_t end = first + block_frames;
+  block->index = k;
+  block->samples.assign(static_cast<size_t>(2 * block_frames), 0);
+  block->sound_end = INT64_MAX;
+  if (!has_sound || first - block_frames > known_end) {
+    block->sound_end = has_sound ? known_end : 0;
+    return;
+  }
+  const BlockStart start = StartOf(k);
+  size_t index = Locate(start);
+  std::string why;
+  std::unique_ptr<SoundDecoding> decoding =
+      SoundDecoding::Open(parameters.get(), line, rate, start.input, start.from_beginning, end, &why);
+  if (!decoding) {
+    DebugOutput("zfVorbis: cannot decode the sound: %s\n", why.c_str());
+    block->sound_end = first;
+    return;
+  }
+  for (; decoding->Output().End() < end; ++index) {
+    if (index >= history.size() && !ReadOn()) {
+      decoding->Feed(nullptr);
+      block->sound_end = decoding->Output().End();
+      known_end = std::min(known_end, block->sound_end);
+      break;
+    }
+    decoding->Feed(history[index].get());
+  }
+  decoding->Output().CopyOut(first, static_cast<int32_t>(block_frames), block->samples.data());
+  Forget(StartOf(k + 1).threshold);
+}
+
+bool AudioReader::ReadOn() {
+  if (!input || input_ended) return false;
+  PacketHandle packet(av_packet_alloc());
+  if (!packet || !input->ReadPacket(packet.get())) {
+    input_ended = true;
+    return false;
+  }
+  if (StampOf(packet.get()) != AV_NOPTS_VALUE) last_stamp = StampOf(packet.get());
+  history_bytes += packet->size;
+  history.push_back(std::move(packet));
+  return true;
+}
+
+size_t AudioReader::Locate(const BlockStart& start) {
+  if (start.from_beginning) {
+    if (!history_from_beginning) Rewind();
+    return 0;
+  }
+  // A start far ahead of what is read is reached by a seek rather than by
+  // reading everything up to it.
+  const bool far_ahead = last_stamp != AV_NOPTS_VALUE &&
+                         Wide{UnitsIn(SEEK_AHEAD_SECONDS, line.time_base)} < Wide{start.threshold} - Wide{last_stamp};
+  size_t index = 0;
+  if (!far_ahead && Find(start.threshold, &index)) return index;
+  SeekBefore(start.threshold);
+  return Find(start.threshold, &index) ? index : 0;
+}
+
+bool AudioReader::Find(int64_t threshold, size_t* index) {
+  if (history.empty() && !ReadOn()) return false;
+  const int64_t oldest = StampOf(history.front().get());
+  if (!history_from_beginning && (oldest == AV_NOPTS_VALUE || oldest > threshold)) return false;
+  // On to the first packet past the threshold; those before the last one
+  // at or before it are not needed.
+  while ((last_stamp == AV_NOPTS_VALUE || last_stamp <= threshold) && ReadOn()) {
+    if (last_stamp != AV_NOPTS_VALUE && last_stamp <= threshold && StampOf(history.back().get()) == last_stamp) {
+      Forget(threshold);
+    }
+  }
+  for (size_t j = history.size(); j-- > 0;) {
+    const int64_t stamp = StampOf(history[j].get());
+    if (stamp != AV_NOPTS_VALUE && stamp <= threshold) {
+      *index = j;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AudioReader::SeekBefore(int64_t threshold) {
+  for (int64_t back = UnitsIn(1, line.time_base);; back *= 2) {
+    // Not back past the beginning (compared wide, and at most 2^62 back:
+    // stamps of a broken file may lie near the ends of the range).
+    if (!input || back > (INT64_MAX >> 1) || !(Wide{first_stamp} < Wide{threshold} - Wide{back})) {
+      Rewind();
       return;
     }
-    peeked = false;
-    if (!decoder->SeekBefore(target - back)) continue;
-    placement = Placement::kAnchor;
-    bool more = true;
-    while (more && placement == Placement::kAnchor) more = TakeFrame();
-    if (placement != Placement::kAnchor && queue.Start() <= first) return;
-    frame_waiting = false;
+    history.clear();
+    history_bytes = 0;
+    history_from_beginning = false;
+    last_stamp = AV_NOPTS_VALUE;
+    input_ended = false;
+    if (!input->SeekBefore(threshold - back)) {
+      Rewind();
+      return;
+    }
+    // Reading begins with a packet whose time is known.
+    while (ReadOn() && StampOf(history.back().get()) == AV_NOPTS_VALUE) {
+      history_bytes -= history.back()->size;
+      history.pop_back();
+    }
+    if (!history.empty() && StampOf(history.front().get()) <= threshold) return;
   }
 }
 
-void AudioReader::MoveTo(int64_t first) {
-  if (first < queue.Start() || first > queue.End() + SEEK_AHEAD_SECONDS * rate) SeekTo(first);
+void AudioReader::Rewind() {
+  history.clear();
+  history_bytes = 0;
+  history_from_beginning = true;
+  last_stamp = AV_NOPTS_VALUE;
+  input_ended = false;
+  if (!input) return;
+  std::string why;
+  input = input->Reopen(&why);
+  if (!input) DebugOutput("zfVorbis: cannot read the file from its beginning again: %s\n", why.c_str());
 }
 
-bool AudioReader::SoundAt(int64_t sample) {
-  MoveTo(sample);
-  // What is queued stays: the delivery's own read follows.
-  Fill(queue.Start(), sample + 1);
-  return queue.End() > sample;
+void AudioReader::Forget(int64_t threshold) {
+  size_t keep_from = 0;
+  for (size_t j = history.size(); j-- > 0;) {
+    const int64_t stamp = StampOf(history[j].get());
+    if (stamp != AV_NOPTS_VALUE && stamp <= threshold) {
+      keep_from = j;
+      break;
+    }
+  }
+  while (history.size() > 1 && (keep_from > 0 || history_bytes > MOST_HISTORY_BYTES)) {
+    history_bytes -= history.front()->size;
+    history.pop_front();
+    history_from_beginning = false;
+    if (keep_from > 0) --keep_from;
+  }
 }
 
 void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
-  MoveTo(first);
-  Fill(first, first + frames);
-  queue.CopyOut(first, frames, samples);
-  queue.DropBefore(first + frames);
+  while (frames > 0) {
+    const int64_t k = FloorDivide(first, block_frames);
+    const Block& block = BlockAt(k);
+    const int64_t offset = first - k * block_frames;
+    const auto count = static_cast<int32_t>(std::min<int64_t>(frames, block_frames - offset));
+    std::memcpy(samples, block.samples.data() + 2 * offset, static_cast<size_t>(count) * 2 * sizeof(int16_t));
+    samples += 2 * count;
+    first += count;
+    frames -= count;
+  }
 }
+
+bool AudioReader::SoundAt(int64_t sample) { return sample < BlockAt(FloorDivide(sample, block_frames)).sound_end; }
 
 }  // namespace zf

@@ -1,49 +1,46 @@
 #ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_AUDIO_H_
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_AUDIO_H_
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "agents/zfvorbis/ffmpeg/decode_ahead.h"
 #include "agents/zfvorbis/ffmpeg/handles.h"
-#include "agents/zfvorbis/ffmpeg/sample_queue.h"
+#include "agents/zfvorbis/ffmpeg/input.h"
+#include "agents/zfvorbis/ffmpeg/sound_decoding.h"
 
 namespace zf {
 
 // One audio stream of a file as 16-bit stereo at the output rate, resampled
 // and mixed as needed. Sample frame s lies s / rate seconds after the
-// file's first picture. Every decoded frame is placed by its time stamp:
-// where a frame starts more than 1 ms after the one before ends, the gap is
-// filled with silence; where it starts more than 1 ms before, the overlap
-// is cut from it; so the sound keeps to the pictures over any length. A
-// frame off the line whose successor is back on it has a wrong time stamp
-// (demuxers can give a frame the next one's) and follows on. At
-// the start of the stream, frames are placed exactly: sound before the
-// first picture is cut, and a late start is preceded by silence. Seeks are
-// exact: to a key point well before the target, further back while the
-// first frame found there starts after it, then decoding forward; the
-// position is fixed by the first frame there whose successor follows on
-// from it, on the line of frames of the first frame's length from the
-// beginning where its time stamp is within 1 ms of it, so that rounded
-// time stamps land where playing through does.
+// file's first picture; sound before it is cut, and a late start is
+// preceded by silence.
+//
+// Sample s has one value whatever was asked before it. The output is cut
+// into blocks of one second on a grid from sample 0, and each block is
+// decoded on its own (SoundDecoding): by a fresh decoder from the packet
+// at a fixed point half a second before it, for the codec's priming,
+// overlap and bit reservoir, and a fresh resampler from a point shortly
+// before it where the input and the output rate meet, so that its phase is
+// the one playing through gives. Reading on uses the same blocks, decoded
+// from the packets already read; a request elsewhere finds the block's
+// packets by a seek.
 class AudioReader {
  public:
-  ~AudioReader();
+  // Opens the n-th audio stream of `source`, for Open; may run on any
+  // thread. Null, with the reason in `why`, when there is none or it cannot
+  // be read.
+  static std::unique_ptr<MediaInput> OpenInput(const MediaSource& source, int n, std::string* why);
 
-  // Opens the n-th audio stream of `source` (as OpenDecoder), whose first
-  // picture has the time stamp `origin` in units of `origin_base`;
-  // AV_NOPTS_VALUE when it has no pictures: the first time stamp of the
-  // sound is then the start. Null, with the reason in `why`, when the
-  // stream cannot be decoded.
-  static std::unique_ptr<AudioReader> Open(std::unique_ptr<StreamDecoder> decoder, int rate, int64_t origin,
+  // The stream `input` reads, whose first picture has the time stamp
+  // `origin` in units of `origin_base`; AV_NOPTS_VALUE when it has no
+  // pictures: the first time stamp of the sound is then the start. Null,
+  // with the reason in `why`, when the stream cannot be decoded.
+  static std::unique_ptr<AudioReader> Open(std::unique_ptr<MediaInput> input, int rate, int64_t origin,
                                            AVRational origin_base, std::string* why);
-
-  // The decoder Open takes: for the n-th audio stream of `source`, on its
-  // own input. Null, with the reason in `why`, when it cannot be opened.
-  static std::unique_ptr<StreamDecoder> OpenDecoder(const MediaSource& source, int n, std::string* why);
 
   // Writes sample frames `first` to `first + frames` (not included) into
   // `samples`, left and right interleaved; silence where the stream has
@@ -51,95 +48,72 @@ class AudioReader {
   void Read(int64_t first, int32_t frames, int16_t* samples);
 
   // Whether the stream has sound (or a gap within it) at sample frame
-  // `sample` or after it; false past its end.
+  // `sample`; false past its end.
   bool SoundAt(int64_t sample);
 
  private:
-  // How the next decoded frame is placed.
-  enum class Placement {
-    kAnchor,  // after a seek: it fixes the position of what follows
-    kExact,   // at the beginning: by its time stamp, to the sample
-    kFollow,  // after the frame before it, unless more than 1 ms off
+  struct Block {
+    int64_t index = -1;
+    int64_t sound_end = 0;  // where the stream's sound ends, when within or before the block
+    std::vector<int16_t> samples;
   };
 
-  AudioReader(int rate, int64_t origin, AVRational origin_base);
+  // Where the decoding of block k begins: its resampler at input position
+  // `input`, its decoder at the last packet stamped `threshold` or earlier
+  // (from the stream's first packet when `from_beginning`).
+  struct BlockStart {
+    int64_t input = 0;
+    int64_t threshold = 0;
+    bool from_beginning = false;
+  };
 
-  // Brings the queue up to `end`, forgetting everything before `keep_from`.
-  void Fill(int64_t keep_from, int64_t end);
+  AudioReader(std::unique_ptr<MediaInput> input, int rate) : input(std::move(input)), rate(rate) {}
 
-  // The next decoded frame, into `into`: the one PeekFrame showed, if any.
-  // False at the end of the stream.
-  bool DecodeFrame(AVFrame* into);
+  // Decodes the stream's first frame: the line of the frames after it.
+  bool FindLine(int64_t origin, AVRational origin_base, std::string* why);
 
-  // The frame DecodeFrame gives next, decoded ahead; null at the end.
-  const AVFrame* PeekFrame();
+  BlockStart StartOf(int64_t k) const;
+  const Block& BlockAt(int64_t k);
+  void Decode(int64_t k, Block* block);
 
-  // The input position of the frame after the one being placed, by its
-  // time stamp; none when it has no stamp or another rate, or at the end.
-  std::optional<int64_t> NextPosition();
+  // Reads the next packet of the stream into `history`. False at the end.
+  bool ReadOn();
 
-  // Whether two input positions are at most 1 ms apart: a time stamp that
-  // near the line of the frames before it follows on.
-  bool Near(int64_t a, int64_t b) const;
+  // Makes `history` hold the packet a decoding from `start` begins with,
+  // and gives its index; from the file's beginning where need be.
+  size_t Locate(const BlockStart& start);
 
-  // Where a frame of `samples` sample frames whose time stamp says
-  // `position` lies when the frames since the first have followed on: time
-  // stamps are rounded to their container's unit, the frames' lengths are
-  // exact. `position` itself for frames of another length or rate than the
-  // first, or when the line is more than 1 ms away.
-  int64_t OnTheLine(int64_t position, int samples) const;
+  // The index in `history` of the last packet stamped at `threshold` or
+  // before, reading on as far as that needs; false when `history` holds
+  // none.
+  bool Find(int64_t threshold, size_t* index);
 
-  // Decodes the next frame and decides where it goes: it then waits to be
-  // converted, or is dropped when it falls wholly before what is placed.
-  // False at the end of the stream.
-  bool TakeFrame();
+  // Fills `history` from a point of the file before `threshold`.
+  void SeekBefore(int64_t threshold);
 
-  // Converts the waiting frame into the queue.
-  void ConvertWaiting();
+  // Starts reading again at the beginning of the file.
+  void Rewind();
 
-  // Sets the resampler up for the frame's format. False when it cannot be.
-  bool FitResampler(const AVFrame* input);
+  // Forgets the packets no decoding from `threshold` on needs.
+  void Forget(int64_t threshold);
 
-  // Passes what the resampler still holds into the queue and starts it
-  // afresh.
-  void DrainResampler();
-
-  // The output sample frame at input position `position`.
-  int64_t OutputPosition(int64_t position) const;
-
-  void StartAtBeginning();
-  void SeekTo(int64_t first);
-
-  // Seeks when `first` is before the queue or far ahead of it.
-  void MoveTo(int64_t first);
-
-  std::unique_ptr<DecodeAhead> decoder;
+  std::unique_ptr<MediaInput> input;  // null once it cannot be read any more
   const int rate;
-  int64_t origin;  // fixed by the first frame when the open call did not
-  AVRational origin_base;
+  int64_t block_frames = 0;
+  ParametersHandle parameters;
+  SoundLine line;
+  bool has_sound = false;
+  int64_t first_stamp = 0;      // of the stream's first stamped packet
+  int64_t known_end = INT64_MAX;  // where the sound ends, once a decoding has reached it
 
-  FrameHandle frame;
-  bool frame_waiting = false;
-  FrameHandle lookahead;  // the frame after `frame`, when `peeked`
-  bool peeked = false;
-  int skip = 0;  // leading samples of the waiting frame that are cut
+  std::deque<PacketHandle> history;  // packets read in a row, up to where the file is read
+  bool history_from_beginning = false;
+  int64_t history_bytes = 0;
+  int64_t last_stamp = AV_NOPTS_VALUE;  // of the newest stamped packet in `history`
+  bool input_ended = false;
 
-  ResamplerHandle resampler;
-  int input_format = -1;  // what the resampler is set up for
-  int input_rate = 0;
-  AVChannelLayout input_layout = {};
-  std::vector<const uint8_t*> input_planes;
-
-  Placement placement = Placement::kExact;
-  int64_t input_next = 0;   // input position, at input_rate after the first picture, of the next sample
-  int64_t silence_due = 0;  // sample frames of silence before the waiting frame
-  // The line of frames from the beginning: the end of the first frame, and
-  // the length and rate of that frame.
-  int64_t line_end = 0;
-  int line_step = 0;
-  int line_rate = 0;
-  bool ended = false;
-  SampleQueue queue;
+  std::array<Block, 3> blocks;
+  size_t next_block = 0;  // the one to reuse next
 };
 
 }  // namespace zf

@@ -20,18 +20,18 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
   backend->picture_rate = PictureRate(request.fps);
-  // The sound's decoder, where the file has the stream asked for, opens on
+  // The sound's input, where the file has the stream asked for, opens on
   // a thread of its own while the first picture is found; it is taken
   // below, where the sound is served.
   std::string sound_why;
-  std::future<std::unique_ptr<StreamDecoder>> sound_decoder;
+  std::future<std::unique_ptr<MediaInput>> sound_input;
   const auto open_sound = [&](const MediaInput& layout) {
     if (request.audio < 0 || request.audio >= layout.CountStreams(AVMEDIA_TYPE_AUDIO) || request.audio_rate <= 0 ||
         request.audio_rate > MOST_AUDIO_RATE) {
       return;
     }
-    sound_decoder = std::async(std::launch::async, [&source, &request, &sound_why] {
-      return AudioReader::OpenDecoder(source, request.audio, &sound_why);
+    sound_input = std::async(std::launch::async, [&source, &request, &sound_why] {
+      return AudioReader::OpenInput(source, request.audio, &sound_why);
     });
   };
   backend->video = VideoReader::Open(source, request.fps, open_sound, why);
@@ -82,14 +82,14 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
     return nullptr;
   }
   if (audio_streams > 0 && request.audio_rate > 0) {
-    std::unique_ptr<StreamDecoder> decoder =
-        sound_decoder.valid() ? sound_decoder.get() : AudioReader::OpenDecoder(source, request.audio, &sound_why);
-    if (!decoder) {
+    std::unique_ptr<MediaInput> input =
+        sound_input.valid() ? sound_input.get() : AudioReader::OpenInput(source, request.audio, &sound_why);
+    if (!input) {
       *why = sound_why;
       return nullptr;
     }
     // Without pictures, the sound's own first time stamp is the start.
-    backend->audio = AudioReader::Open(std::move(decoder), request.audio_rate,
+    backend->audio = AudioReader::Open(std::move(input), request.audio_rate,
                                        video ? video->Origin() : AV_NOPTS_VALUE,
                                        video ? video->TimeBase() : AVRational{1, 1}, why);
     if (!backend->audio) return nullptr;

@@ -12,10 +12,16 @@ namespace {
 // is taken to have nothing more.
 constexpr int MOST_ERRORS_WHILE_DRAINING = 64;
 
-// MP3 is decoded in floating point on every build: which of the library's
-// two MP3 decoders it finds first depends on how it was built.
+// MPEG audio is decoded in floating point on every build: which of the
+// library's two decoders it finds first depends on how it was built, and
+// the fixed-point ones carry a dither from every frame to the next, so
+// that a sample would depend on where decoding began.
 const AVCodec* FindDecoder(AVCodecID id) {
-  const AVCodec* chosen = id == AV_CODEC_ID_MP3 ? avcodec_find_decoder_by_name("mp3float") : nullptr;
+  const char* name = id == AV_CODEC_ID_MP3 ? "mp3float"
+                     : id == AV_CODEC_ID_MP2 ? "mp2float"
+                     : id == AV_CODEC_ID_MP1 ? "mp1float"
+                                             : nullptr;
+  const AVCodec* chosen = name ? avcodec_find_decoder_by_name(name) : nullptr;
   return chosen ? chosen : avcodec_find_decoder(id);
 }
 

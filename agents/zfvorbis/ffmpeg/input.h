@@ -60,6 +60,7 @@ class MediaInput {
   // Reads stream `index` only: the demuxer drops every other stream's
   // packets.
   void Select(int index);
+  const AVStream* SelectedStream() const { return context->streams[selected]; }
 
   // Whether the file is a bare video elementary stream (.h264, .m2v, raw
   // MPEG video, ...), which carries no time stamps of its own: what the

@@ -93,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                          " -t 3 -c:v mpeg2video -bf 2 -g 15 -b:v 3M -c:a ac3 -b:a 192k -f vob",
                      2, "-cons_noisegen 1"},
         PlaybackCase{"H264InMp4", "h264.mp4",
-                     PATTERN + "320x240:rate=25" + TONES + " -t 3 -c:v libx264 -preset veryfast -bf 3 -c:a aac", 2,
-                     ""},
+                     PATTERN + "320x240:rate=25" + TONES +
+                         " -t 3 -c:v libx264 -preset veryfast -bf 3 -c:a aac -aac_pns 0",
+                     2, ""},
         // A transport stream starts its clock well after 0.
         PlaybackCase{"TransportStream", "film.ts",
                      PATTERN + "320x240:rate=30000/1001" + TONES + " -t 3 -c:v libx264 -preset veryfast -c:a mp2", 3,
-                     ""},
+                     "-c:a mp2float"},
         // 721 x 481 comes out as 720 x 480.
         PlaybackCase{"OddSize", "odd.mkv",
                      PATTERN + "722x482:rate=25 -vf scale=721:481,format=yuv420p -t 1 -c:v ffv1", 2, ""},
@@ -111,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Rows of 256 and 128 bytes, which the decoder does not pad: its
         // own pictures are delivered.
         PlaybackCase{"UnpaddedRows", "rows.mp4",
-                     PATTERN + "256x144:rate=25" + TONES + " -t 2 -c:v libx264 -preset veryfast -bf 3 -c:a aac", 2,
-                     ""},
+                     PATTERN + "256x144:rate=25" + TONES +
+                         " -t 2 -c:v libx264 -preset veryfast -bf 3 -c:a aac -aac_pns 0",
+                     2, ""},
         // Two pictures held back for reordering: the first comes only at
         // the end of the file, so the decoder that serves them cannot
         // start again on what was read to find it, and reads the file anew.
@@ -175,7 +177,7 @@ const StartFilm PROGRAM_STREAM{"ProgramStream", "film.mpg",
                                "-cons_noisegen 1", 0};
 const StartFilm TRANSPORT_STREAM{"TransportStream", "film.ts",
                                  PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a mp2",
-                                 "", 1};
+                                 "-c:a mp2float", 0};
 
 struct StartCase {
   const StartFilm* film;
@@ -404,7 +406,7 @@ using ResampleTest = MediaAgentTest;
 TEST_F(ResampleTest, ConvertsToTheRateAskedFor) {
   const std::string file = media.Make(
       "mono.mp4", PATTERN + "160x120:rate=25 -f lavfi -i aevalsrc='sin(2*PI*(300+200*t)*t)':s=44100 -t 2 -c:v "
-                            "libx264 -preset veryfast -c:a aac -ac 1");
+                            "libx264 -preset veryfast -c:a aac -aac_pns 0 -ac 1");
   for (int rate : {48000, 32000}) {
     SCOPED_TRACE(::testing::Message() << "rate " << rate);
     const OpenedFormat format = OpenMedia(file, 2, 0, 0, rate);

@@ -1,0 +1,207 @@
+#include "agents/zfvorbis/ffmpeg/sound_decoding.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+#include "agents/zfvorbis/ffmpeg/decoder.h"
+#include "agents/zfvorbis/ffmpeg/time.h"
+#include "platform/debug_output.h"
+
+namespace zf {
+namespace {
+
+// Sample frames of silence fed to the resampler at a time.
+constexpr int SILENCE_FRAMES = 4096;
+
+}  // namespace
+
+SoundDecoding::~SoundDecoding() { av_channel_layout_uninit(&input_layout); }
+
+std::unique_ptr<SoundDecoding> SoundDecoding::Open(const AVCodecParameters* parameters, const SoundLine& line,
+                                                   int rate, int64_t start, bool from_beginning, int64_t until,
+                                                   std::string* why) {
+  std::unique_ptr<SoundDecoding> decoding(new SoundDecoding(line, rate));
+  // One thread: nothing of the decoder's work may depend on how it is
+  // spread.
+  decoding->codec = OpenCodec(parameters, line.time_base, Threading::kSlices, why);
+  if (!decoding->codec) return nullptr;
+  decoding->decoded.reset(av_frame_alloc());
+  decoding->held.reset(av_frame_alloc());
+  if (!decoding->decoded || !decoding->held) {
+    *why = "out of memory";
+    return nullptr;
+  }
+  decoding->placement = from_beginning ? Placement::kExact : Placement::kAnchor;
+  decoding->next_position = from_beginning ? 0 : start;
+  decoding->fed = start;
+  decoding->meeting_step = line.rate / std::gcd(rate, line.rate);
+  decoding->queue.Restart(av_rescale(start, rate, line.rate));
+  // A little beyond `until`, for the resampler's look-ahead.
+  decoding->needed = av_rescale_rnd(until, line.rate, rate, AV_ROUND_UP) + line.rate / 10;
+  return decoding;
+}
+
+void SoundDecoding::Feed(const AVPacket* packet) {
+  if (ended) return;
+  for (;;) {
+    const int sent = avcodec_send_packet(codec.get(), packet);
+    // A packet the decoder rejects is skipped, as a player skips it.
+    int received;
+    while ((received = avcodec_receive_frame(codec.get(), decoded.get())) == 0) Take(decoded.get());
+    if (sent != AVERROR(EAGAIN)) break;
+    if (received != AVERROR(EAGAIN)) break;
+  }
+  if (packet) return;
+  if (holding) Place(held.get(), nullptr);
+  holding = false;
+  Drain();
+  ended = true;
+}
+
+void SoundDecoding::Take(AVFrame* frame) {
+  if (holding) Place(held.get(), frame);
+  av_frame_unref(held.get());
+  av_frame_move_ref(held.get(), frame);
+  holding = true;
+}
+
+bool SoundDecoding::PositionOf(const AVFrame* input, int64_t* position) const {
+  if (input->best_effort_timestamp == AV_NOPTS_VALUE || input->nb_samples <= 0 || input->sample_rate != input_rate) {
+    return false;
+  }
+  *position = SamplesBetween(line.origin, line.origin_base, input->best_effort_timestamp, line.time_base, input_rate);
+  return true;
+}
+
+bool SoundDecoding::Near(int64_t a, int64_t b, int samples) const {
+  return std::abs(a - b) <= std::max({1, input_rate / 1000, samples / 2});
+}
+
+void SoundDecoding::Place(const AVFrame* input, const AVFrame* next) {
+  const int samples = input->nb_samples;
+  if (samples <= 0) return;
+  const bool stamped = input->best_effort_timestamp != AV_NOPTS_VALUE;
+  if (placement == Placement::kAnchor && !stamped) return;
+  if (!FitResampler(input)) return;
+  int64_t position = next_position;
+  if (stamped) {
+    PositionOf(input, &position);
+    int64_t after = 0;
+    const bool next_known = next && PositionOf(next, &after);
+    if (placement == Placement::kAnchor) {
+      // A demuxer can give a frame the time stamp of the one after it: only
+      // a frame whose successor follows on from it fixes the position.
+      if (next_known && !Near(after, position + samples, samples)) return;
+      if (samples == line.step && input_rate == line.rate) {
+        const int64_t placed = NearestOnGrid(position, line.end, samples);
+        if (Near(placed, position, samples)) position = placed;
+      }
+    } else if (placement == Placement::kFollow) {
+      const bool misstamped = next_known && Near(after, next_position + samples, samples);
+      if (Near(position, next_position, samples) || misstamped) position = next_position;
+    }
+  }
+  // The stream's first sample, where the two rates meet there, starts the
+  // resampler itself, as playing the stream through does.
+  if (placement == Placement::kExact && position > fed && (position - fed) % meeting_step == 0) {
+    fed = position;
+    queue.Restart(av_rescale(position, rate, input_rate));
+  }
+  placement = Placement::kFollow;
+  next_position = position + samples;
+  if (position > fed) {
+    FeedSilence(position - fed);
+    fed = position;
+  }
+  const int64_t skip = fed - position;
+  if (skip >= samples) return;
+  Convert(input, static_cast<int>(std::max<int64_t>(0, skip)), static_cast<int>(samples - std::max<int64_t>(0, skip)));
+}
+
+bool SoundDecoding::FitResampler(const AVFrame* input) {
+  AVChannelLayout layout = {};
+  if (input->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    av_channel_layout_default(&layout, input->ch_layout.nb_channels);
+  } else if (av_channel_layout_copy(&layout, &input->ch_layout) < 0) {
+    return false;
+  }
+  if (resampler && input->format == input_format && input->sample_rate == input_rate &&
+      av_channel_layout_compare(&layout, &input_layout) == 0) {
+    av_channel_layout_uninit(&layout);
+    return true;
+  }
+  if (resampler) Drain();
+  if (input->sample_rate != input_rate && input->sample_rate > 0) {
+    next_position = av_rescale_rnd(next_position, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
+    fed = av_rescale_rnd(fed, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
+    needed = av_rescale_rnd(needed, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
+  }
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  SwrContext* made = nullptr;
+  int result = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, rate, &layout,
+                                   static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
+  resampler.reset(made);
+  if (result >= 0) result = swr_init(made);
+  av_channel_layout_uninit(&input_layout);
+  input_layout = layout;
+  input_format = input->format;
+  input_rate = input->sample_rate;
+  if (result < 0) {
+    DebugOutput("zfVorbis: cannot convert %d-channel %s audio at %d Hz: %s\n", layout.nb_channels,
+                av_get_sample_fmt_name(static_cast<AVSampleFormat>(input->format)), input->sample_rate,
+                ErrorText(result).c_str());
+    resampler.reset();
+    return false;
+  }
+  const auto format = static_cast<AVSampleFormat>(input_format);
+  const int channels = layout.nb_channels;
+  const int bytes = av_samples_get_buffer_size(nullptr, channels, SILENCE_FRAMES, format, 1);
+  silence.assign(bytes > 0 ? static_cast<size_t>(bytes) : 0, 0);
+  if (bytes > 0) {
+    std::vector<uint8_t*> planes(av_sample_fmt_is_planar(format) ? channels : 1);
+    av_samples_fill_arrays(planes.data(), nullptr, silence.data(), channels, SILENCE_FRAMES, format, 1);
+    av_samples_set_silence(planes.data(), 0, SILENCE_FRAMES, channels, format);
+  }
+  return true;
+}
+
+void SoundDecoding::Convert(const AVFrame* input, int skip, int count) {
+  const auto format = static_cast<AVSampleFormat>(input_format);
+  const int channels = input_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(format) != 0;
+  const size_t step = static_cast<size_t>(av_get_bytes_per_sample(format)) * (planar ? 1 : channels);
+  const size_t plane_bytes = planar ? silence.size() / static_cast<size_t>(channels) : 0;
+  input_planes.resize(planar ? channels : 1);
+  for (size_t p = 0; p < input_planes.size(); ++p) {
+    input_planes[p] = input ? input->extended_data[p] + skip * step : silence.data() + p * plane_bytes;
+  }
+  const int room = swr_get_out_samples(resampler.get(), count);
+  if (room <= 0) return;
+  auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
+  const int got = swr_convert(resampler.get(), &out, room, input_planes.data(), count);
+  if (got > 0) queue.Commit(got);
+  fed += count;
+}
+
+void SoundDecoding::FeedSilence(int64_t count) {
+  count = std::min(count, needed - fed);
+  while (count > 0 && !silence.empty()) {
+    const int frames = static_cast<int>(std::min<int64_t>(count, SILENCE_FRAMES));
+    Convert(nullptr, 0, frames);
+    count -= frames;
+  }
+}
+
+void SoundDecoding::Drain() {
+  if (!resampler) return;
+  const int room = swr_get_out_samples(resampler.get(), 0);
+  if (room > 0) {
+    auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
+    const int got = swr_convert(resampler.get(), &out, room, nullptr, 0);
+    if (got > 0) queue.Commit(got);
+  }
+  swr_init(resampler.get());
+}
+
+}  // namespace zf
