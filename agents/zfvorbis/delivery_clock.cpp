@@ -44,6 +44,7 @@ int32_t DeliveryClock::MostSamplesPerDelivery() const {
 
 void DeliveryClock::Seek(double seconds) {
   const int64_t ticks = SecondsToTicks(seconds);
+  sought = true;
   if (!origin_set) {
     origin_set = true;
     first_picture = ticks / ticks_per_picture;
@@ -59,7 +60,7 @@ void DeliveryClock::Seek(double seconds) {
 
 DeliveryPlan DeliveryClock::Next() const {
   DeliveryPlan plan;
-  plan.picture = {first_picture + delivery, origin_ticks, delivery};
+  plan.picture = {first_picture + delivery, origin_ticks, delivery, sought};
   plan.first_sample = next_sample;
   // Rounding the start to the nearest sample can put it past the end of its
   // picture's run by one; the run is then empty, never negative.
@@ -71,6 +72,7 @@ DeliveryPlan DeliveryClock::Next() const {
 void DeliveryClock::Advance() {
   next_sample = Next().end_sample;
   ++delivery;
+  sought = false;
 }
 
 }  // namespace zf

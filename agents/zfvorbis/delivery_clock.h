@@ -23,11 +23,14 @@ namespace zf {
 // the output rate from the start of the stream. The delivery lies
 // `after_seek` (j) pictures of the output rate after the instant
 // `seek_ticks` (T0) where the first seek put the stream: a stream whose
-// pictures are placed in time shows the one on screen then.
+// pictures are placed in time shows the one on screen then. A delivery
+// past the last picture that a seek reaches shows the last picture, as one
+// reached by playing on does.
 struct PictureRequest {
   int64_t index = 0;
   int64_t seek_ticks = 0;
   int64_t after_seek = 0;
+  bool sought = false;  // the first delivery after a seek
 };
 
 // What one delivery carries: a picture and sample frames [first, end).
@@ -72,6 +75,7 @@ class DeliveryClock {
   int64_t origin_sample = 0;  // a0
   int64_t delivery = 0;       // j
   int64_t next_sample = 0;    // where the next delivery's audio begins
+  bool sought = false;        // no delivery since the last seek
 };
 
 }  // namespace zf

@@ -105,8 +105,9 @@ bool FfmpegBackend::ReadPicture(const PictureRequest& request, PicturePlanes* pl
   if (!video) return sound_at_request();
   const AVFrame* picture = video->PictureAt(request.seek_ticks, request.after_seek);
   // Sound that outlasts the pictures is delivered with the last picture,
-  // as a player goes on showing it.
-  if (!picture && sound_at_request()) picture = video->LastPicture();
+  // as a player goes on showing it; so is the first delivery after a seek
+  // past the last picture, as playing on shows it there.
+  if (!picture && (request.sought || sound_at_request())) picture = video->LastPicture();
   if (!picture) return false;
   // The decoder's picture itself, where nothing is burned into it.
   if (!subtitles && writer->Share(picture, planes)) return true;

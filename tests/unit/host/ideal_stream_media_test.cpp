@@ -79,5 +79,41 @@ TEST(IdealStreamMedia, ServesTheFileAsFfmpegDecodesItInAnyOrder) {
   aac_disconnect(env, slot);
 }
 
+// Frames past the last picture show it, whether a seek reaches them first
+// or the pictures before them were read.
+TEST(IdealStreamMedia, FramesPastTheLastPictureShowItWhicheverWayReached) {
+  MediaFolder media;
+  const std::string file =
+      media.Make("film.mkv", PATTERN + "160x120:rate=25 -t 2 -c:v libx264 -preset veryfast -bf 3 -g 30");
+  const DecodedPictures pictures = media.Pictures(file);
+  ASSERT_EQ(pictures.Count(), 50);
+
+  AgentSettings settings;
+  settings.SetPath(file.c_str());
+  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth", "start"}) {
+    settings.Set(name, "0");
+  }
+  settings.Set("end", "2.6");
+  settings.Set("fps", "2");
+  for (const std::vector<int32_t>& order : {std::vector<int32_t>{60, 52, 64}, std::vector<int32_t>{48, 49, 50, 64}}) {
+    void* env = aac_initial();
+    ConnectInfo info{};
+    const int32_t slot = aac_connect(env, 0, &info);
+    ASSERT_EQ(slot, 0) << LastError();
+    for (const int32_t n : order) {
+      PlaneView views[3];
+      ASSERT_EQ(aac_transfer(env, slot, n, views), 0) << "frame " << n << ": " << LastError();
+      std::vector<uint8_t> picture;
+      for (const PlaneView& view : views) {
+        for (int y = 0; y < view.height; ++y) {
+          picture.insert(picture.end(), view.address + y * view.pitch, view.address + y * view.pitch + view.width);
+        }
+      }
+      EXPECT_TRUE(SamePicture(picture, pictures.Even(std::min(n, 49)))) << "frame " << n;
+    }
+    aac_disconnect(env, slot);
+  }
+}
+
 }  // namespace
 }  // namespace zf::test
