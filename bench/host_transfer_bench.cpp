@@ -6,32 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_settings.h"
 #include "host/host_api.h"
-#include "platform/settings_store.h"
 
 namespace {
-
-// Writes the parameters of a long span of `path` at 25 per second into a
-// settings tree of the benchmark's own.
-void WriteParameters(const std::string& path) {
-  static const std::string root = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("zf-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder);
-    return folder.string();
-  }();
-  setenv("ZARFO_SETTINGS_ROOT", root.c_str(), 1);
-  const std::pair<const char*, std::string> values[] = {{"path", path}, {"start", "0"}, {"end", "100000"}, {"fps", "2"}};
-  for (const auto& [name, text] : values) {
-    zf::WriteSetting((std::string("Software\\zarfo\\Param\\") + name).c_str(), text.c_str());
-  }
-}
 
 // Frames in order (a converter's walk) or at random, each random one a seek
 // of the agent and one delivery.
@@ -40,7 +22,7 @@ enum class Order { FORWARD, RANDOM };
 void BM_TransferFrame(benchmark::State& state, const char* pattern, Order order) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  WriteParameters(std::string(pattern) + ",rate=0,size=" + std::to_string(width) + "x" + std::to_string(height));
+  zf::bench::WriteParameters(std::string(pattern) + ",rate=0,size=" + std::to_string(width) + "x" + std::to_string(height));
   void* env = aac_initial();
   ConnectInfo info = {};
   const int32_t slot = aac_connect(env, 0, &info);

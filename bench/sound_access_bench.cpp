@@ -1,0 +1,65 @@
+// What a random run of one second of sound costs through the host
+// interface, from films of 1080p H.264 (a key picture every 2 s) with AAC,
+// MP3 or AC-3 that ffmpeg makes at the first use. Each run seeks the
+// agent, whose delivery carries the picture there too, and lands in other
+// blocks of the sound, each decoded afresh from half a second before it.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_settings.h"
+#include "host/host_api.h"
+
+namespace {
+
+constexpr int SECONDS = 20;
+
+// The film with sound of `codec`, made once; empty when ffmpeg fails.
+std::string Film(const std::string& codec) {
+  const std::string folder = zf::bench::RunFolder();
+  const std::string pictures = folder + "/pictures.mkv";
+  static const bool made = std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t " +
+                                        std::to_string(SECONDS) + " -c:v libx264 -preset ultrafast -g 50 " + pictures)
+                                           .c_str()) == 0;
+  const std::string film = folder + "/film-" + codec + ".mkv";
+  const std::string command = "ffmpeg -nostdin -v error -y -i " + pictures +
+                              " -f lavfi -i aevalsrc='sin(2*PI*(300+200*t)*t)|sin(2*PI*(500+50*t)*t)':s=48000 -t " +
+                              std::to_string(SECONDS) + " -c:v copy -c:a " + codec + " " + film;
+  if (!made || std::system(command.c_str()) != 0) return "";
+  return film;
+}
+
+void BM_RandomSecondOfSound(benchmark::State& state, const char* codec) {
+  const std::string film = Film(codec);
+  if (film.empty()) {
+    state.SkipWithError("ffmpeg could not make the film");
+    return;
+  }
+  zf::bench::WriteParameters(film);
+  void* env = aac_initial();
+  ConnectInfo info = {};
+  const int32_t slot = aac_connect(env, 0, &info);
+  if (slot < 0) {
+    state.SkipWithError("the connect failed");
+    return;
+  }
+  std::vector<int16_t> buffer(2 * 48000);
+  uint32_t random = 12345;
+  for (auto _ : state) {
+    random = random * 1664525u + 1013904223u;
+    const SampleRange range{static_cast<int64_t>(random % ((SECONDS - 1) * 48000)), 48000};
+    if (aac_getframe(env, slot, buffer.data(), &range) != 0) state.SkipWithError("a run failed");
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  aac_disconnect(env, slot);
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(BM_RandomSecondOfSound, Aac, "aac")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RandomSecondOfSound, Mp3, "libmp3lame")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RandomSecondOfSound, Ac3, "ac3")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
