@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_settings.h"
+#include "bench/host_setup.h"
 #include "host/host_api.h"
 
 namespace {
@@ -25,11 +25,8 @@ void BM_TransferFrame(benchmark::State& state, const char* pattern, Order order)
   zf::bench::WriteParameters(std::string(pattern) + ",rate=0,size=" + std::to_string(width) + "x" + std::to_string(height));
   void* env = aac_initial();
   ConnectInfo info = {};
-  const int32_t slot = aac_connect(env, 0, &info);
-  if (slot < 0) {
-    state.SkipWithError("the connect failed");
-    return;
-  }
+  const int32_t slot = zf::bench::Connect(state, env, &info);
+  if (slot < 0) return;
   PlaneView views[3] = {};
   int32_t n = 0;
   uint32_t random = 12345;

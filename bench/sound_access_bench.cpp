@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_settings.h"
+#include "bench/host_setup.h"
 #include "host/host_api.h"
 
 namespace {
@@ -41,11 +41,8 @@ void BM_RandomSecondOfSound(benchmark::State& state, const char* codec) {
   zf::bench::WriteParameters(film);
   void* env = aac_initial();
   ConnectInfo info = {};
-  const int32_t slot = aac_connect(env, 0, &info);
-  if (slot < 0) {
-    state.SkipWithError("the connect failed");
-    return;
-  }
+  const int32_t slot = zf::bench::Connect(state, env, &info);
+  if (slot < 0) return;
   std::vector<int16_t> buffer(2 * 48000);
   uint32_t random = 12345;
   for (auto _ : state) {

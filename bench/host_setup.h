@@ -1,11 +1,15 @@
-#ifndef ZF_BENCH_BENCH_SETTINGS_H_
-#define ZF_BENCH_BENCH_SETTINGS_H_
+#ifndef ZF_BENCH_HOST_SETUP_H_
+#define ZF_BENCH_HOST_SETUP_H_
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "host/host_api.h"
 #include "platform/settings_store.h"
 
 namespace zf::bench {
@@ -30,6 +34,14 @@ inline void WriteParameters(const std::string& path) {
   }
 }
 
+// Connects the clip the parameters name in `env`: its slot, or -1 with the
+// benchmark skipped.
+inline int32_t Connect(benchmark::State& state, void* env, ConnectInfo* info) {
+  const int32_t slot = aac_connect(env, 0, info);
+  if (slot < 0) state.SkipWithError("the connect failed");
+  return slot;
+}
+
 }  // namespace zf::bench
 
-#endif  // ZF_BENCH_BENCH_SETTINGS_H_
+#endif  // ZF_BENCH_HOST_SETUP_H_
