@@ -2,6 +2,7 @@
 // and subpicture streams by the title's stream table, the palette's
 // colours.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,6 +77,31 @@ TEST_F(DvdPlaybackTest, AudioStreamsFollowTheTitlesStreamTable) {
       if (k >= 3) sound.insert(sound.end(), d.audio, d.audio + d.count);
     }
     EXPECT_NEAR(Frequency(sound, 48000), c.tone, 15);
+    v_vorbisfile_disconnect_func();
+  }
+}
+
+// Sample s of a title has one value however it is reached: the first
+// delivery after a seek to it carries the bytes that playing the title
+// through gave there, in LPCM and in AC-3 over cells whose clocks restart.
+TEST_F(DvdPlaybackTest, SoundIsTheSameReachedByAnySeek) {
+  for (const int title : {1, 3}) {
+    SCOPED_TRACE("title " + std::to_string(title));
+    const OpenedFormat format = OpenTitle(disc->Folder(), 0, title);
+    v_vorbisfile_skip_func(0.0);
+    const std::vector<int16_t> forward = PlayToEnd(format).sound;
+    const int64_t frames = static_cast<int64_t>(forward.size() / 2);
+    ASSERT_GT(frames, 48000);
+    for (int64_t i = 1; i <= 24; ++i) {
+      const int64_t first = i * 7919 * 11 % (frames - 2000);
+      SCOPED_TRACE("sample " + std::to_string(first));
+      v_vorbisfile_skip_func(static_cast<double>(first) / 48000);
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1);
+      ASSERT_GT(d.count, 0);
+      const std::vector<int16_t> got(d.audio, d.audio + d.count);
+      ASSERT_TRUE(std::equal(got.begin(), got.end(), forward.begin() + 2 * first));
+    }
     v_vorbisfile_disconnect_func();
   }
 }
