@@ -7,14 +7,13 @@
 
 namespace zf {
 
-// Converted audio waiting to be delivered: stereo 16-bit sample frames,
-// left and right interleaved, numbered by output position, holding the
-// frames Start() to End() (not included). Its buffer only grows, so once it
-// has held a delivery and a decoded frame, nothing more is allocated.
+// The converted audio of one decoding: stereo 16-bit sample frames, left
+// and right interleaved, numbered by output position, holding the frames
+// Start() to End() (not included). Its buffer only grows.
 class SampleQueue {
  public:
   int64_t Start() const { return start; }
-  int64_t End() const { return start + static_cast<int64_t>(tail - head); }
+  int64_t End() const { return start + static_cast<int64_t>(held); }
 
   // Empties the queue; it then begins at `position`.
   void Restart(int64_t position);
@@ -24,21 +23,13 @@ class SampleQueue {
   int16_t* Reserve(int32_t frames);
   void Commit(int32_t frames);
 
-  // Appends `frames` sample frames of silence. While the queue is empty,
-  // those before `keep_from` are passed over without being written.
-  void AppendSilence(int64_t frames, int64_t keep_from);
-
-  // Forgets the sample frames before `position`.
-  void DropBefore(int64_t position);
-
   // Writes sample frames `first` to `first + frames` (not included) into
   // `out`, with silence where the queue holds none of them.
   void CopyOut(int64_t first, int32_t frames, int16_t* out) const;
 
  private:
   std::vector<int16_t> buffer;
-  size_t head = 0;  // sample frames into buffer
-  size_t tail = 0;
+  size_t held = 0;  // sample frames
   int64_t start = 0;
 };
 

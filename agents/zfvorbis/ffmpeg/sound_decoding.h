@@ -61,7 +61,6 @@ class SoundDecoding {
   void Feed(const AVPacket* packet);
 
   const SampleQueue& Output() const { return queue; }
-  SampleQueue& Output() { return queue; }
 
  private:
   enum class Placement {
