@@ -22,8 +22,8 @@ std::unique_ptr<SoundDecoding> SoundDecoding::Open(const AVCodecParameters* para
                                                    int rate, int64_t start, bool from_beginning, int64_t until,
                                                    std::string* why) {
   std::unique_ptr<SoundDecoding> decoding(new SoundDecoding(line, rate));
-  // One thread: nothing of the decoder's work may depend on how it is
-  // spread.
+  // Threads within a frame only (audio decoders have none): frames come
+  // out in order as on one thread.
   decoding->codec = OpenCodec(parameters, line.time_base, Threading::kSlices, why);
   if (!decoding->codec) return nullptr;
   decoding->decoded.reset(av_frame_alloc());
