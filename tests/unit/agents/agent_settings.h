@@ -26,6 +26,10 @@ class AgentSettings {
   // Writes the conversion parameter `name` ("fps", "title set", ...).
   void Set(const char* name, const std::string& value);
 
+  // Writes the path and the span from 0 to `end` seconds at frame-rate
+  // index `fps`, every stream selector 0.
+  void SetSpan(const std::string& path, const std::string& end, int fps);
+
   // The agent's diagnostics since the last call, or nothing where this
   // platform cannot show them to the test.
   std::optional<std::string> TakeDebugText();

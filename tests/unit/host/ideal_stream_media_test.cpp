@@ -32,12 +32,7 @@ TEST(IdealStreamMedia, ServesTheFileAsFfmpegDecodesItInAnyOrder) {
   const int64_t lead = media.SoundLead(file);
 
   AgentSettings settings;
-  settings.SetPath(file.c_str());
-  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth", "start"}) {
-    settings.Set(name, "0");
-  }
-  settings.Set("end", "3.6");
-  settings.Set("fps", "2");
+  settings.SetSpan(file, "3.6", 2);
   void* env = aac_initial();
   ConnectInfo info{};
   const int32_t slot = aac_connect(env, 0, &info);
@@ -89,12 +84,7 @@ TEST(IdealStreamMedia, FramesPastTheLastPictureShowItWhicheverWayReached) {
   ASSERT_EQ(pictures.Count(), 50);
 
   AgentSettings settings;
-  settings.SetPath(file.c_str());
-  for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth", "start"}) {
-    settings.Set(name, "0");
-  }
-  settings.Set("end", "2.6");
-  settings.Set("fps", "2");
+  settings.SetSpan(file, "2.6", 2);
   for (const std::vector<int32_t>& order : {std::vector<int32_t>{60, 52, 64}, std::vector<int32_t>{48, 49, 50, 64}}) {
     void* env = aac_initial();
     ConnectInfo info{};

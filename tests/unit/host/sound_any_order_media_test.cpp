@@ -43,14 +43,9 @@ std::string LastError() {
 class SoundInAnyOrder : public ::testing::TestWithParam<SoundFile> {
  protected:
   // Connects to `file` at 25 per second, over half a second more than it
-  // plays; false, with a failure, when it cannot.
+  // plays; `slot` is then -1 when it cannot.
   void Connect(const std::string& file, double seconds) {
-    settings.SetPath(file.c_str());
-    for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth", "start"}) {
-      settings.Set(name, "0");
-    }
-    settings.Set("end", std::to_string(seconds + 0.5));
-    settings.Set("fps", "2");
+    settings.SetSpan(file, std::to_string(seconds + 0.5), 2);
     env = aac_initial();
     slot = aac_connect(env, 0, &info);
   }
