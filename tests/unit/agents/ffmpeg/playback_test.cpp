@@ -310,8 +310,12 @@ TEST_P(SoundShiftTest, FillsGapsAndCutsOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shifts, SoundShiftTest,
+                         // Frames of 0.1 s: a stamp off by less than half of one
+                         // follows on; a lost frame leaves its gap.
                          ::testing::Values(ShiftCase{"Gap", "+0.5", 24000, 0}, ShiftCase{"Overlap", "-0.2", 0, 9600},
-                                           ShiftCase{"WithinAMillisecond", "+0.0008", 0, 0}),
+                                           ShiftCase{"WithinAMillisecond", "+0.0008", 0, 0},
+                                           ShiftCase{"WithinHalfAFrame", "+0.03", 0, 0},
+                                           ShiftCase{"OneFrame", "+0.1", 4800, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using SizeChangeTest = MediaAgentTest;
