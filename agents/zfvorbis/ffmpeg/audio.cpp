@@ -87,6 +87,7 @@ bool AudioReader::FindLine(int64_t origin, AVRational origin_base, std::string* 
   line.origin_base = origin_base;
   line.rate = frame->sample_rate > 0 ? frame->sample_rate : rate;
   line.step = frame->nb_samples;
+  line.stamped_within = parameters->codec_id == AV_CODEC_ID_PCM_DVD;
   line.end =
       (stamp == AV_NOPTS_VALUE ? 0 : SamplesBetween(origin, origin_base, stamp, line.time_base, line.rate)) + line.step;
   return true;
@@ -127,13 +128,23 @@ void AudioReader::Decode(int64_t k, Block* block) {
   }
   const BlockStart start = StartOf(k);
   size_t index = Locate(start);
+  SoundDecoding::Entry entry;
+  entry.kind = start.from_beginning ? SoundDecoding::Entry::kBeginning : SoundDecoding::Entry::kWithin;
+  LpcmEntry lpcm;
+  if (!start.from_beginning && index < history.size() && EnterLpcm(history[index].get(), &lpcm)) {
+    entry = {SoundDecoding::Entry::kAt, lpcm.position};
+  }
   std::string why;
   std::unique_ptr<SoundDecoding> decoding =
-      SoundDecoding::Open(parameters.get(), line, rate, start.input, start.from_beginning, end, &why);
+      SoundDecoding::Open(parameters.get(), line, rate, start.input, entry, end, &why);
   if (!decoding) {
     DebugOutput("zfVorbis: cannot decode the sound: %s\n", why.c_str());
     block->sound_end = first;
     return;
+  }
+  if (lpcm.packet) {
+    decoding->Feed(lpcm.packet.get());
+    ++index;
   }
   for (; decoding->Output().End() < end; ++index) {
     if (index >= history.size() && !ReadOn()) {
@@ -146,6 +157,19 @@ void AudioReader::Decode(int64_t k, Block* block) {
   }
   decoding->Output().CopyOut(first, static_cast<int32_t>(block_frames), block->samples.data());
   Forget(StartOf(k + 1).threshold);
+}
+
+bool AudioReader::EnterLpcm(const AVPacket* packet, LpcmEntry* entry) {
+  if (!line.stamped_within) return false;
+  if (!lpcm_walk && input && !lpcm_walk_failed) {
+    std::string why;
+    lpcm_walk = LpcmWalk::Open(*input, parameters.get(), line, &why);
+    if (!lpcm_walk) {
+      DebugOutput("zfVorbis: cannot count the LPCM sound from its beginning: %s\n", why.c_str());
+      lpcm_walk_failed = true;
+    }
+  }
+  return lpcm_walk && lpcm_walk->EntryAt(packet, entry);
 }
 
 bool AudioReader::ReadOn() {

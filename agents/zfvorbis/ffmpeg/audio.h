@@ -10,6 +10,7 @@
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
 #include "agents/zfvorbis/ffmpeg/input.h"
+#include "agents/zfvorbis/ffmpeg/lpcm.h"
 #include "agents/zfvorbis/ffmpeg/sound_decoding.h"
 
 namespace zf {
@@ -27,7 +28,9 @@ namespace zf {
 // before it where the input and the output rate meet, so that its phase is
 // the one playing through gives. Reading on uses the same blocks, decoded
 // from the packets already read; a request elsewhere finds the block's
-// packets by a seek.
+// packets by a seek. A block of DVD LPCM begins where a play-through from
+// the beginning puts its first packet (LpcmWalk), since the packets' own
+// time stamps do not say.
 class AudioReader {
  public:
   // Opens the n-th audio stream of `source`, for Open; may run on any
@@ -76,6 +79,11 @@ class AudioReader {
   const Block& BlockAt(int64_t k);
   void Decode(int64_t k, Block* block);
 
+  // For DVD LPCM, how a decoding begun at `packet` enters the sound, as
+  // counted from the beginning; false for other streams, or where the
+  // count is not known: the packet's time stamp then places it.
+  bool EnterLpcm(const AVPacket* packet, LpcmEntry* entry);
+
   // Reads the next packet of the stream into `history`. False at the end.
   bool ReadOn();
 
@@ -111,6 +119,9 @@ class AudioReader {
   int64_t history_bytes = 0;
   int64_t last_stamp = AV_NOPTS_VALUE;  // of the newest stamped packet in `history`
   bool input_ended = false;
+
+  std::unique_ptr<LpcmWalk> lpcm_walk;  // for DVD LPCM, once a decoding begins within the stream
+  bool lpcm_walk_failed = false;
 
   std::array<Block, 3> blocks;
   size_t next_block = 0;  // the one to reuse next

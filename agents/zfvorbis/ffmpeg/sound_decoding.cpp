@@ -18,9 +18,8 @@ constexpr int SILENCE_FRAMES = 4096;
 
 SoundDecoding::~SoundDecoding() { av_channel_layout_uninit(&input_layout); }
 
-std::unique_ptr<SoundDecoding> SoundDecoding::Open(const AVCodecParameters* parameters, const SoundLine& line,
-                                                   int rate, int64_t start, bool from_beginning, int64_t until,
-                                                   std::string* why) {
+std::unique_ptr<SoundDecoding> SoundDecoding::Make(const AVCodecParameters* parameters, const SoundLine& line,
+                                                   int rate, std::string* why) {
   std::unique_ptr<SoundDecoding> decoding(new SoundDecoding(line, rate));
   // Threads within a frame only (audio decoders have none): frames come
   // out in order as on one thread.
@@ -32,14 +31,47 @@ std::unique_ptr<SoundDecoding> SoundDecoding::Open(const AVCodecParameters* para
     *why = "out of memory";
     return nullptr;
   }
-  decoding->placement = from_beginning ? Placement::kExact : Placement::kAnchor;
-  decoding->next_position = from_beginning ? 0 : start;
+  return decoding;
+}
+
+std::unique_ptr<SoundDecoding> SoundDecoding::Open(const AVCodecParameters* parameters, const SoundLine& line,
+                                                   int rate, int64_t start, Entry entry, int64_t until,
+                                                   std::string* why) {
+  std::unique_ptr<SoundDecoding> decoding = Make(parameters, line, rate, why);
+  if (!decoding) return nullptr;
+  switch (entry.kind) {
+    case Entry::kBeginning:
+      decoding->placement = Placement::kExact;
+      decoding->next_position = 0;
+      break;
+    case Entry::kWithin:
+      decoding->placement = Placement::kAnchor;
+      decoding->next_position = start;
+      break;
+    case Entry::kAt:
+      decoding->placement = Placement::kAt;
+      decoding->next_position = entry.at;
+      break;
+  }
   decoding->fed = start;
   decoding->meeting_step = line.rate / std::gcd(rate, line.rate);
   decoding->queue.Restart(av_rescale(start, rate, line.rate));
   // A little beyond `until`, for the resampler's look-ahead.
   decoding->needed = av_rescale_rnd(until, line.rate, rate, AV_ROUND_UP) + line.rate / 10;
   return decoding;
+}
+
+std::unique_ptr<SoundDecoding> SoundDecoding::OpenWalk(const AVCodecParameters* parameters, const SoundLine& line,
+                                                       std::string* why) {
+  std::unique_ptr<SoundDecoding> decoding = Make(parameters, line, line.rate, why);
+  if (decoding) decoding->walking = true;
+  return decoding;
+}
+
+std::vector<SoundDecoding::Placed> SoundDecoding::TakePlaced() {
+  std::vector<Placed> taken;
+  taken.swap(placed);
+  return taken;
 }
 
 void SoundDecoding::Feed(const AVPacket* packet) {
@@ -74,8 +106,13 @@ bool SoundDecoding::PositionOf(const AVFrame* input, int64_t* position) const {
   return true;
 }
 
-bool SoundDecoding::Near(int64_t a, int64_t b, int samples) const {
-  return std::abs(a - b) <= std::max({1, input_rate / 1000, samples / 2});
+bool SoundDecoding::Follows(int64_t stamped, int64_t expected, int samples) const {
+  // A stamp within: as far in as a frame reaches, or the stream's first
+  // (its last frame may be short).
+  if (line.stamped_within) {
+    return stamped >= expected - Tolerance() && stamped <= expected + std::max(samples, line.step);
+  }
+  return std::abs(stamped - expected) <= std::max(Tolerance(), samples / 2);
 }
 
 void SoundDecoding::Place(const AVFrame* input, const AVFrame* next) {
@@ -92,15 +129,22 @@ void SoundDecoding::Place(const AVFrame* input, const AVFrame* next) {
     if (placement == Placement::kAnchor) {
       // A demuxer can give a frame the time stamp of the one after it: only
       // a frame whose successor follows on from it fixes the position.
-      if (next_known && !Near(after, position + samples, samples)) return;
+      if (next_known && !Follows(after, position + samples, samples)) return;
       if (samples == line.step && input_rate == line.rate) {
-        const int64_t placed = NearestOnGrid(position, line.end, samples);
-        if (Near(placed, position, samples)) position = placed;
+        const int64_t on_grid = NearestOnGrid(position, line.end, samples);
+        if (std::abs(on_grid - position) <= std::max(Tolerance(), samples / 2)) position = on_grid;
       }
     } else if (placement == Placement::kFollow) {
-      const bool misstamped = next_known && Near(after, next_position + samples, samples);
-      if (Near(position, next_position, samples) || misstamped) position = next_position;
+      const bool misstamped = next_known && Follows(after, next_position + samples, samples);
+      if (Follows(position, next_position, samples) || misstamped) position = next_position;
     }
+  }
+  if (placement == Placement::kAt) position = next_position;
+  if (walking) {
+    placement = Placement::kFollow;
+    next_position = position + samples;
+    placed.push_back({input->pkt_pos, position});
+    return;
   }
   // The stream's first sample, where the two rates meet there, starts the
   // resampler itself, as playing the stream through does.
@@ -136,6 +180,11 @@ bool SoundDecoding::FitResampler(const AVFrame* input) {
     next_position = av_rescale_rnd(next_position, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
     fed = av_rescale_rnd(fed, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
     needed = av_rescale_rnd(needed, input->sample_rate, input_rate, AV_ROUND_NEAR_INF);
+  }
+  if (walking) {
+    av_channel_layout_uninit(&layout);
+    if (input->sample_rate > 0) input_rate = input->sample_rate;
+    return true;
   }
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   SwrContext* made = nullptr;

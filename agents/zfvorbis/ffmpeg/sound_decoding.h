@@ -1,6 +1,7 @@
 #ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_SOUND_DECODING_H_
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_SOUND_DECODING_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ struct SoundLine {
   int rate = 0;
   int64_t end = 0;
   int step = 0;
+  // The packets are stamped for a sample within them rather than their
+  // first (DVD LPCM): a stamp anywhere within a frame that follows on is
+  // no jump.
+  bool stamped_within = false;
 };
 
 // One decoding of a stream's sound: a decoder and a resampler made afresh,
@@ -42,19 +47,40 @@ struct SoundLine {
 // same at every output sample.
 class SoundDecoding {
  public:
+  // Where the first frame of a decoding lies.
+  struct Entry {
+    enum Kind {
+      kBeginning,  // the packets are the stream's first: where its time stamp says
+      kWithin,     // the first frame with a time stamp (and a successor that
+                   // follows on from it) anchors the rest, put on the line
+      kAt,         // at input position `at`, whatever its time stamp says
+    };
+    Kind kind = kBeginning;
+    int64_t at = 0;
+  };
+
+  // Where a walk placed the frame decoded from the packet at byte `pos` of
+  // the file.
+  struct Placed {
+    int64_t pos = -1;
+    int64_t position = 0;
+  };
+
   ~SoundDecoding();
 
   // Decodes the stream of `parameters` on `line`, converted to `rate`.
   // The resampler begins at input position `start`, whose output position
   // start * rate / line.rate must be whole; what lies before it is cut.
-  // `from_beginning`: the packets are the stream's first, and its first
-  // frame lies where its time stamp says; otherwise the first frame with a
-  // time stamp (and a successor that follows on from it) anchors the rest,
-  // put on the line. Output is needed up to `until`: silence within a gap
-  // is made no further. Null, with the reason in `why`, when the decoder
-  // cannot be opened.
+  // Output is needed up to `until`: silence within a gap is made no
+  // further. Null, with the reason in `why`, when the decoder cannot be
+  // opened.
   static std::unique_ptr<SoundDecoding> Open(const AVCodecParameters* parameters, const SoundLine& line, int rate,
-                                             int64_t start, bool from_beginning, int64_t until, std::string* why);
+                                             int64_t start, Entry entry, int64_t until, std::string* why);
+
+  // A decoding from the stream's beginning that places its frames as Open
+  // does but makes no sound: it tells where each frame lies.
+  static std::unique_ptr<SoundDecoding> OpenWalk(const AVCodecParameters* parameters, const SoundLine& line,
+                                                 std::string* why);
 
   // Decodes `packet`, or with null the end of the stream, and converts what
   // comes of it.
@@ -62,12 +88,19 @@ class SoundDecoding {
 
   const SampleQueue& Output() const { return queue; }
 
+  // For a walk: the frames placed since the last call, in order.
+  std::vector<Placed> TakePlaced();
+
  private:
   enum class Placement {
     kExact,   // the stream's first frame: by its time stamp
     kAnchor,  // the first frame of a decoding begun within the stream
+    kAt,      // the first frame of a decoding begun at a known position
     kFollow,  // after the frame before it, unless off by more than the tolerance
   };
+
+  static std::unique_ptr<SoundDecoding> Make(const AVCodecParameters* parameters, const SoundLine& line, int rate,
+                                             std::string* why);
 
   SoundDecoding(const SoundLine& line, int rate) : line(line), rate(rate), input_rate(line.rate) {}
 
@@ -82,9 +115,12 @@ class SoundDecoding {
   // at another rate.
   bool PositionOf(const AVFrame* input, int64_t* position) const;
 
-  // Whether two input positions are within the tolerance of a frame of
-  // `samples` sample frames.
-  bool Near(int64_t a, int64_t b, int samples) const;
+  // Whether a frame of `samples` sample frames stamped for input position
+  // `stamped` follows on at `expected`, within the tolerance.
+  bool Follows(int64_t stamped, int64_t expected, int samples) const;
+
+  // What a time stamp may be off at the least: 1 ms, and a sample frame.
+  int Tolerance() const { return std::max(1, input_rate / 1000); }
 
   // Sets the resampler up for the frame's format. False when it cannot be.
   bool FitResampler(const AVFrame* input);
@@ -104,6 +140,8 @@ class SoundDecoding {
   FrameHandle held;  // the frame waiting for its successor
   bool holding = false;
   bool ended = false;
+  bool walking = false;  // places frames only
+  std::vector<Placed> placed;
 
   ResamplerHandle resampler;
   int input_format = -1;  // what the resampler is set up for

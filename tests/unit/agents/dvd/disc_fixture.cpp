@@ -23,8 +23,8 @@ struct ClipRecipe {
 constexpr char LPCM_DTS[] = "-c:a:0 pcm_dvd -c:a:1 dca -strict -2 -ac:a:1 2 -b:a:1 768k";
 constexpr char AC3_MPEG[] = "-c:a:0 ac3 -c:a:1 mp2";
 constexpr ClipRecipe CLIPS[] = {
-    {"t1", "testsrc2=size=720x480:rate=30000/1001", {440, 880}, 1, LPCM_DTS},
-    {"t2", "color=c=green:size=720x480:rate=30000/1001", {550, 1100}, 1, LPCM_DTS},
+    {"t1", "testsrc2=size=720x480:rate=30000/1001", {440, 880}, 3, LPCM_DTS},
+    {"t2", "color=c=green:size=720x480:rate=30000/1001", {550, 1100}, 3, LPCM_DTS},
     {"t3a", "testsrc=size=720x480:rate=30000/1001", {330, 660}, 1, AC3_MPEG},
     {"t3b", "testsrc2=size=720x480:rate=30000/1001,negate", {770, 1540}, 7, AC3_MPEG},
     {"t4", "color=c=gray:size=720x480:rate=30000/1001", {220, 1760}, 1, AC3_MPEG},

@@ -13,7 +13,7 @@
 //                an AC-3 stream of 330 Hz and an MPEG one of 660 Hz in t3a),
 //                title 4 ("t4")
 //
-// Titles 1, 2 and 4 last 1 s, title 3 8 s (t3b 7 s, so that a start in it
+// Titles 1 and 2 last 3 s, title 4 1 s, title 3 8 s (t3b 7 s, so that a start in it
 // can lie further ahead than the agent decodes forward); every clip is 29.97 pictures a
 // second and shows a picture of its own. What ffmpeg decodes from each
 // clip is the oracle for the title's pictures.

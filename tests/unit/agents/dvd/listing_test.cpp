@@ -23,10 +23,10 @@ TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreams) {
     const std::string text = List(path, &length);
     EXPECT_EQ(length, static_cast<int>(text.size()));
     const std::string want = "DVD \"" + path + "\": 4 titles in 2 title sets; the longest is title 3\n"
-        "title 1: title set 1 title 1, 0:00:01.";
+        "title 1: title set 1 title 1, 0:00:03.";
     EXPECT_EQ(text.compare(0, want.size(), want), 0) << text;
     for (const char* line : {"  audio 0: lpcm, en, 1 channel\n  audio 1: dts, fr, ",
-                             " channels\n  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:01.",
+                             " channels\n  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:03.",
                              "title 3: title set 2 title 1, 0:00:08.", ", 3 chapters\n  audio 0: ac3, es, 1 channel\n"
                              "  audio 1: mpeg, ja, 2 channels\ntitle 4: title set 2 title 2, 0:00:01."}) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;

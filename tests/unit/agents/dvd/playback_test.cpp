@@ -81,6 +81,16 @@ TEST_F(DvdPlaybackTest, AudioStreamsFollowTheTitlesStreamTable) {
   }
 }
 
+// A title's LPCM is the stream as the decoder gives it, sample for sample
+// over seconds of packets stamped off their first sample.
+TEST_F(DvdPlaybackTest, LpcmIsTheDecodedStreamThroughout) {
+  const OpenedFormat format = OpenTitle(disc->Folder(), 0, 1);
+  v_vorbisfile_skip_func(0.0);
+  const std::vector<int16_t> played = PlayToEnd(format).sound;
+  const std::string clip = disc->media.Path("t1.mpg");
+  EXPECT_TRUE(SoundMatches(played, disc->media.Sound(clip, 48000, "", "-map 0:a:0"), disc->media.SoundLead(clip), 0));
+}
+
 // Sample s of a title has one value however it is reached: the first
 // delivery after a seek to it carries the bytes that playing the title
 // through gave there, in LPCM and in AC-3 over cells whose clocks restart.

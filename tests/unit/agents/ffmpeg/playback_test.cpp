@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                      PATTERN + "720x576:rate=25" + TONES +
                          " -t 3 -c:v mpeg2video -bf 2 -g 15 -b:v 3M -c:a ac3 -b:a 192k -f vob",
                      2, "-cons_noisegen 1"},
+        // LPCM packets are stamped for a sample inside them, not their first,
+        // and in 24 bits a packet may begin inside a group of samples.
+        PlaybackCase{"LpcmProgramStream", "lpcm.vob",
+                     PATTERN + "352x288:rate=25" + TONES + " -t 8 -c:v mpeg2video -c:a pcm_dvd -sample_fmt s16 -f vob",
+                     2, ""},
+        PlaybackCase{"Lpcm24ProgramStream", "lpcm24.vob",
+                     PATTERN + "352x288:rate=25" + TONES + " -t 3 -c:v mpeg2video -c:a pcm_dvd -sample_fmt s32 -f vob",
+                     2, ""},
         PlaybackCase{"H264InMp4", "h264.mp4",
                      PATTERN + "320x240:rate=25" + TONES +
                          " -t 3 -c:v libx264 -preset veryfast -bf 3 -c:a aac -aac_pns 0",
