@@ -16,6 +16,20 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
   const AVRational time_base = stream->time_base;
   const int64_t own = av_rescale_q(stamp, time_base, AV_TIME_BASE_Q);
   const auto offset = [&] { return Offset(packet->stream_index); };
+  const auto move = [&] {
+    if (offset() == 0) return;
+    const int64_t moved = av_rescale_q(offset(), AV_TIME_BASE_Q, time_base);
+    if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
+    if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
+  };
+  // A decoding time without a presentation time is not the packet's own:
+  // after a seek the parser gives the first whole picture that of a later
+  // one. It is moved with the rest, but it shows no jump and does not say
+  // where the stream has got to.
+  if (packet->pts == AV_NOPTS_VALUE) {
+    move();
+    return;
+  }
   // Only pictures and sound run without gaps; a sparse stream (subtitles)
   // follows the jumps they find.
   const AVMediaType type = stream->codecpar->codec_type;
@@ -34,11 +48,7 @@ void ClockJoiner::Place(AVPacket* packet, const AVStream* stream) {
       time = own + offset();
     }
   }
-  if (offset() != 0) {
-    const int64_t moved = av_rescale_q(offset(), AV_TIME_BASE_Q, time_base);
-    if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
-    if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
-  }
+  move();
   track.last = time;
   if (watched) latest = time;
   track.next = time + (packet->duration > 0 ? av_rescale_q(packet->duration, time_base, AV_TIME_BASE_Q) : 0);

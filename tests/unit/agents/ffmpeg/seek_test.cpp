@@ -35,17 +35,19 @@ struct SeekCase {
 
 void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.name; }
 
-class SeekTest : public MediaAgentTest, public ::testing::WithParamInterface<SeekCase> {};
+class SeekingTest : public MediaAgentTest {
+ protected:
+  // Random positions in `file`, forward and back, each followed by one
+  // delivery.
+  void SeekAtRandom(const std::string& file, int fps, const std::string& decoding, int slack);
+};
 
-// Random positions, forward and back, each followed by one delivery.
-TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
-  const SeekCase& c = GetParam();
-  const std::string file = media.Make(c.file, c.make);
-  const DecodedPictures pictures = media.Pictures(file, c.decoding, "-fps_mode passthrough");
-  const std::vector<int16_t> sound = media.Sound(file, 48000, c.decoding);
+void SeekingTest::SeekAtRandom(const std::string& file, int fps, const std::string& decoding, int slack) {
+  const DecodedPictures pictures = media.Pictures(file, decoding, "-fps_mode passthrough");
+  const std::vector<int16_t> sound = media.Sound(file, 48000, decoding);
   const int64_t lead = media.SoundLead(file);
-  const int64_t t = PICTURE_TICKS[c.fps];
-  const OpenedFormat format = OpenMedia(file, c.fps);
+  const int64_t t = PICTURE_TICKS[fps];
+  const OpenedFormat format = OpenMedia(file, fps);
   v_vorbisfile_skip_func(0.0);
   std::mt19937 random(2024);
   for (int i = 0; i < SEEKS; ++i) {
@@ -58,8 +60,24 @@ TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
     const std::vector<uint8_t> picture = d.Picture();
     ASSERT_TRUE(SamePicture(picture, pictures.Even(j)));
     ASSERT_TRUE(SoundMatches(std::vector<int16_t>(d.audio, d.audio + d.count), sound,
-                             lead + NearestSample(ticks, 48000), c.slack));
+                             lead + NearestSample(ticks, 48000), slack));
   }
+}
+
+class SeekTest : public SeekingTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(SeekTest, LandsOnTheExactPictureAndSample) {
+  const SeekCase& c = GetParam();
+  SeekAtRandom(media.Make(c.file, c.make), c.fps, c.decoding, c.slack);
+}
+
+// A program stream cut at a key frame of open groups of pictures: the
+// pictures before it in display order cannot be decoded, and after a seek
+// the demuxer gives the first whole picture another's decoding time.
+TEST_F(SeekingTest, LandsInAProgramStreamThatStartsInsideAnOpenGroup) {
+  const std::string whole = media.Make("whole.vob", PATTERN + "720x576:rate=25" + TONES +
+                                                        " -t 6 -c:v mpeg2video -bf 2 -g 15 -b:v 3M -c:a ac3 -f vob");
+  SeekAtRandom(media.Make("cut.vob", "-ss 1.3 -i " + whole + " -c copy -f vob"), 2, "-cons_noisegen 1", 0);
 }
 
 using MisstampedSoundTest = MediaAgentTest;
