@@ -177,6 +177,9 @@ void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironme
   info.rate_num = TICKS_PER_SECOND / g;
   info.rate_den = ticks_per_frame / g;
   const int64_t span_ticks = TruncateToInt64(Times(Minus(params.end, params.start), ticks_per_second));
+  // Nothing lies before the source's beginning: a start there would be
+  // served from the beginning and put every frame in the wrong place.
+  if (params.start < 0) Fail("AgentSource: The span starts at %g s, before the source begins (0).", params.start);
   if (span_ticks < 0) Fail("AgentSource: The span ends before it starts.");
   const int64_t frames = span_ticks / ticks_per_frame;
   if (frames > std::numeric_limits<int32_t>::max()) {

@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSource{"NothingAtTheStart", DeliversNothing(), 0, 1,
                       "AgentSource: The decoding agent delivers nothing at the start position."},
         RefusedSource{"EndBeforeStart", {}, 2, 1, "AgentSource: The span ends before it starts."},
+        RefusedSource{"NegativeStart", {}, -5, 2, "AgentSource: The span starts at -5 s, before the source begins (0)."},
         // --end 179135784.7 at 25 frames per second: 4,478,394,617 frames.
         RefusedSource{"FramesBeyond32Bits", {}, 0, 179135784.7,
                       "AgentSource: The span has 4478394617 frames, more than a clip can count (2147483647)."},
