@@ -126,7 +126,8 @@ std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const Ope
   std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
   if (is_disc) return title;
   std::string why;
-  std::unique_ptr<MediaBackend> backend = FfmpegBackend::Open(SourceOf(path), request, &why);
+  const std::optional<MediaSource> source = SourceOf(path, &why);
+  std::unique_ptr<MediaBackend> backend = source ? FfmpegBackend::Open(*source, request, &why) : nullptr;
   if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }

@@ -1,18 +1,21 @@
 #ifndef ZF_AGENTS_ZFVORBIS_FFMPEG_FILE_CURSOR_H_
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_FILE_CURSOR_H_
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/media_source.h"
+#include "platform/input_file.h"
 
 namespace zf {
 
-// A cursor over the plain file at `path`, at its first byte, with the
-// file's length in `size` (-1 when the system cannot tell). Null, with the
-// system's reason in `why`, when the file cannot be opened.
-std::unique_ptr<ByteCursor> OpenFileCursor(const std::string& path, int64_t* size, std::string* why);
+// The plain file at `path`, opened for every reader of a clip to share.
+// Null, with the reason in `why`, when it cannot be opened or is no
+// regular file.
+std::shared_ptr<const InputFile> OpenSharedFile(const std::string& path, std::string* why);
+
+// A cursor of its own over `file`, at its first byte.
+std::unique_ptr<ByteCursor> OpenFileCursor(std::shared_ptr<const InputFile> file);
 
 }  // namespace zf
 

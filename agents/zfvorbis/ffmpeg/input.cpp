@@ -62,8 +62,8 @@ std::unique_ptr<MediaInput> MediaInput::OpenHeader(const MediaSource& source, st
       return nullptr;
     }
   } else {
-    file.cursor = OpenFileCursor(path, &file.size, why);
-    if (!file.cursor) return nullptr;
+    file.cursor = OpenFileCursor(source.file);
+    file.size = source.file->Size();
   }
   auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
   if (buffer) input->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &file, Read, nullptr, Seek);

@@ -66,23 +66,23 @@ bool ClockJumps(MediaInput& input, int64_t size) {
 
 }  // namespace
 
-std::shared_ptr<const JoinedFile> JoinedFile::Find(const std::string& path) {
+std::shared_ptr<const JoinedFile> JoinedFile::Find(const MediaSource& plain) {
   std::string why;
   // The header names the format: only a format whose clock may jump is read further.
-  std::unique_ptr<MediaInput> input = MediaInput::OpenHeader(path, &why);
+  std::unique_ptr<MediaInput> input = MediaInput::OpenHeader(plain, &why);
   if (!input || !(input->Context()->iformat->flags & AVFMT_TS_DISCONT) || !input->ReadLayout(&why)) return nullptr;
   const int64_t size = avio_size(input->Context()->pb);
   if (size <= 0 || !ClockJumps(*input, size)) return nullptr;
   std::shared_ptr<JoinedFile> joined(new JoinedFile);
-  joined->path = path;
+  joined->file = plain.file;
   joined->size = size;
-  if (!joined->LayOut()) return nullptr;
+  if (!joined->LayOut(plain)) return nullptr;
   return joined;
 }
 
-bool JoinedFile::LayOut() {
+bool JoinedFile::LayOut(const MediaSource& plain) {
   std::string why;
-  std::unique_ptr<MediaInput> input = MediaInput::Open(path, &why);
+  std::unique_ptr<MediaInput> input = MediaInput::Open(plain, &why);
   PacketHandle packet(av_packet_alloc());
   if (!input || !packet) return false;
   const int leading = LeadingStream(*input);
@@ -108,11 +108,7 @@ bool JoinedFile::LayOut() {
   return true;
 }
 
-std::unique_ptr<ByteCursor> JoinedFile::OpenCursor() const {
-  int64_t ignored = 0;
-  std::string why;
-  return OpenFileCursor(path, &ignored, &why);
-}
+std::unique_ptr<ByteCursor> JoinedFile::OpenCursor() const { return OpenFileCursor(file); }
 
 int64_t JoinedFile::Place(int stream_id, int64_t position, int64_t stamp, AVRational time_base) const {
   const auto found = shifts.find(stream_id);
@@ -131,9 +127,13 @@ int64_t JoinedFile::PositionBefore(int64_t stamp, AVRational time_base) const {
   return after == keys.begin() ? 0 : (after - 1)->byte;
 }
 
-MediaSource SourceOf(const std::string& path) {
-  std::shared_ptr<const JoinedFile> joined = JoinedFile::Find(path);
-  return joined ? MediaSource(path, joined) : MediaSource(path);
+std::optional<MediaSource> SourceOf(const std::string& path, std::string* why) {
+  std::shared_ptr<const InputFile> file = OpenSharedFile(path, why);
+  if (!file) return std::nullopt;
+  MediaSource plain(path, std::move(file));
+  std::shared_ptr<const JoinedFile> joined = JoinedFile::Find(plain);
+  if (joined) return MediaSource(path, std::move(joined));
+  return plain;
 }
 
 }  // namespace zf

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ class JoinedFile : public PlacedBytes {
   // How many points of the file are looked at for a jump of the clock.
   static constexpr int PROBES = 32;
 
-  // The layout of the file at `path` when its clock jumps; null when it
-  // does not, or the file is no program or transport stream.
-  static std::shared_ptr<const JoinedFile> Find(const std::string& path);
+  // The layout of the plain file `plain` when its clock jumps; null when
+  // it does not, or the file is no program or transport stream.
+  static std::shared_ptr<const JoinedFile> Find(const MediaSource& plain);
 
   int64_t Size() const override { return size; }
   std::unique_ptr<ByteCursor> OpenCursor() const override;
@@ -48,17 +49,18 @@ class JoinedFile : public PlacedBytes {
   JoinedFile() = default;
 
   // Reads the whole file once, as it plays.
-  bool LayOut();
+  bool LayOut(const MediaSource& plain);
 
-  std::string path;
+  std::shared_ptr<const InputFile> file;
   int64_t size = 0;
   std::map<int, std::vector<Shift>> shifts;  // by stream id, in file order
   std::vector<Key> keys;                     // in file order
 };
 
 // What a media input reads for the file at `path`: the file itself, or its
-// JoinedFile layout.
-MediaSource SourceOf(const std::string& path);
+// JoinedFile layout. None, with the reason in `why`, when the file cannot
+// be opened.
+std::optional<MediaSource> SourceOf(const std::string& path, std::string* why);
 
 }  // namespace zf
 

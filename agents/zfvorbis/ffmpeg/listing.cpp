@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "agents/zfvorbis/dvd/listing.h"
+#include "agents/zfvorbis/ffmpeg/file_cursor.h"
 #include "agents/zfvorbis/ffmpeg/input.h"
 #include "agents/zfvorbis/ffmpeg/log.h"
 #include "agents/zfvorbis/file_backend.h"
@@ -42,7 +43,8 @@ bool ListFile(const std::string& path, std::string* text) {
   if (ListDvd(path, text)) return true;
   const LibraryLogRoute log_route;
   std::string why;
-  std::unique_ptr<MediaInput> input = MediaInput::Open(path, &why);
+  const std::shared_ptr<const InputFile> file = OpenSharedFile(path, &why);
+  std::unique_ptr<MediaInput> input = file ? MediaInput::Open(MediaSource(path, file), &why) : nullptr;
   if (!input) {
     *text = "cannot open \"" + path + "\": " + why + "\n";
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
+#include "platform/input_file.h"
 
 namespace zf {
 
@@ -53,15 +54,17 @@ class PlacedBytes {
   virtual void Complete(AVStream* stream) const = 0;
 };
 
-// What a media input reads: the file at `path`, or, when `bytes` is set,
-// those bytes (`path` then only names them in messages).
+// What a media input reads: the plain file opened from `path`, or those
+// bytes (`path` then only names them in messages).
 struct MediaSource {
-  // A plain file; implicit, so a path names its file wherever a source is asked for.
-  MediaSource(const std::string& path) : path(path) {}
+  MediaSource(std::string path, std::shared_ptr<const InputFile> file) : path(std::move(path)), file(std::move(file)) {}
   MediaSource(std::string name, std::shared_ptr<const PlacedBytes> bytes)
       : path(std::move(name)), bytes(std::move(bytes)) {}
 
   std::string path;
+  // Every reader reads the file opened once, never the path again: a file
+  // renamed over it or its removal changes nothing for the clip.
+  std::shared_ptr<const InputFile> file;
   std::shared_ptr<const PlacedBytes> bytes;
 };
 

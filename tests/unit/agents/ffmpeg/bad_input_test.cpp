@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "agents/ffmpeg/fixture.h"
 #include "source/agent_api.h"
 
@@ -75,6 +79,58 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "it has 0 video streams"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// A FIFO is refused at once: opening it would wait for a writer for ever.
+TEST_F(UnservableFileTest, RefusesAFifoWithoutWaiting) {
+  const std::string path = media.Path("film.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const OpenedFormat format = OpenMedia(path, 2);
+  v_vorbisfile_skip_func(0.0);
+  EXPECT_EQ(Deliver().result, 0);
+  if (const auto text = settings.TakeDebugText()) {
+    EXPECT_NE(text->find("it is not a regular file"), std::string::npos) << *text;
+  }
+}
+#endif
+
+using ChangedFileTest = MediaAgentTest;
+
+// The clip reads the file it opened: another film renamed over its path,
+// or the path removed, changes nothing of what it serves, back at its
+// beginning too. (Windows keeps the name of an open file: there neither
+// can happen.)
+TEST_F(ChangedFileTest, ServesTheFileItOpened) {
+  for (const bool replace : {true, false}) {
+    SCOPED_TRACE(replace ? "replaced" : "removed");
+    const std::string path = media.Make(
+        "film.mkv", PATTERN + "320x240:rate=25" + TONES + " -t 2 -c:v libx264 -preset veryfast -g 10 -c:a flac");
+    const std::string other = media.Make("other.mkv", "-f lavfi -i color=c=red:size=320x240:rate=25 -f lavfi -i "
+                                                      "sine=sample_rate=48000 -t 2 -c:v libx264 -preset veryfast -c:a flac");
+    const DecodedPictures want = media.Pictures(path);
+    const std::vector<int16_t> sound = media.Sound(path);
+    const int64_t lead = media.SoundLead(path);
+    OpenMedia(path, 2);
+    v_vorbisfile_skip_func(0.0);
+    v_vorbisfile_skip_func(1.5);
+    ASSERT_EQ(Deliver().result, 1);
+    std::error_code error;
+    if (replace) {
+      std::filesystem::rename(other, path, error);
+    } else {
+      std::filesystem::remove(path, error);
+    }
+    v_vorbisfile_skip_func(0.0);
+    std::vector<int16_t> got;
+    for (int k = 0; k < 3; ++k) {
+      const Delivery d = Deliver();
+      ASSERT_EQ(d.result, 1);
+      if (k == 0) EXPECT_TRUE(SamePicture(d.Picture(), want.Even(0)));
+      got.insert(got.end(), d.audio, d.audio + d.count);
+    }
+    EXPECT_TRUE(SoundMatches(got, sound, lead, 0));
+  }
+}
 
 using TruncatedFileTest = MediaAgentTest;
 
