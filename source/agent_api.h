@@ -44,6 +44,13 @@ ZF_AGENT_API void v_vorbisfile_disconnect_func();
 // the agent.
 ZF_AGENT_API const char* zfvorbis_open_failure();
 
+// Our agent's own addition too, looked up by name as the open failure is:
+// why the last transform call returned 0 though the stream had not ended
+// (memory ran out, say), as one line of text; an empty text when it
+// delivered or the stream ended there. Valid until the next call into the
+// agent.
+ZF_AGENT_API const char* zfvorbis_delivery_failure();
+
 // Our agent's own addition too, looked up by name by zfpipe --list (not
 // part of what the library calls): describes what `path` holds, for a user
 // choosing what to open: for a DVD each title with its title set,
@@ -58,20 +65,24 @@ ZF_AGENT_API int zfvorbis_list(const char* path, char* text, int size);
 // The name the library looks zfvorbis_open_failure up by.
 inline constexpr char AGENT_OPEN_FAILURE_EXPORT[] = "zfvorbis_open_failure";
 
+// The name the library looks zfvorbis_delivery_failure up by.
+inline constexpr char AGENT_DELIVERY_FAILURE_EXPORT[] = "zfvorbis_delivery_failure";
+
 // The name zfpipe looks zfvorbis_list up by.
 inline constexpr char AGENT_LIST_EXPORT[] = "zfvorbis_list";
 
 namespace zf {
 
 // The agent functions as the agent source calls them: the library binds
-// the imported ones, a test binds a scripted agent. open_failure is null
-// for an agent that does not export it.
+// the imported ones, a test binds a scripted agent. open_failure and
+// delivery_failure are null for an agent that does not export them.
 struct AgentFunctions {
   decltype(&v_vorbisfile_run_func) run;
   decltype(&v_vorbisfile_skip_func) skip;
   decltype(&v_vorbisfile_transform_func) transform;
   decltype(&v_vorbisfile_disconnect_func) disconnect;
   decltype(&zfvorbis_open_failure) open_failure = nullptr;
+  decltype(&zfvorbis_delivery_failure) delivery_failure = nullptr;
 };
 
 }  // namespace zf

@@ -208,6 +208,9 @@ bool AgentSource::Transform(Delivery* d) {
     after_seek = false;
     return true;
   }
+  // A failure is no end: the request fails, and the next one asks again.
+  const char* why = agent.delivery_failure ? agent.delivery_failure() : nullptr;
+  if (why && *why) Fail("AgentSource: The decoding agent failed: %s.", why);
   // Read on from a delivery, the stream ends here; right after a seek it
   // only has nothing at the seek's position.
   if (!after_seek) {
@@ -470,8 +473,11 @@ Value CreateAgentSourceWith(const Value&, FrameEnvironment* env, const AgentFunc
 Value CreateAgentSource(const Value& args, FrameEnvironment* env) {
   AgentFunctions imported{&v_vorbisfile_run_func, &v_vorbisfile_skip_func, &v_vorbisfile_transform_func,
                           &v_vorbisfile_disconnect_func};
+  const std::string agent_library = SharedLibraryFileName("zfVorbis");
   imported.open_failure = reinterpret_cast<decltype(imported.open_failure)>(
-      LoadedLibraryFunction(SharedLibraryFileName("zfVorbis").c_str(), AGENT_OPEN_FAILURE_EXPORT));
+      LoadedLibraryFunction(agent_library.c_str(), AGENT_OPEN_FAILURE_EXPORT));
+  imported.delivery_failure = reinterpret_cast<decltype(imported.delivery_failure)>(
+      LoadedLibraryFunction(agent_library.c_str(), AGENT_DELIVERY_FAILURE_EXPORT));
   return CreateAgentSourceWith(args, env, imported);
 }
 

@@ -5,10 +5,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "agents/zfvorbis/agent_stream.h"
 #include "agents/zfvorbis/media_backend.h"
 #include "agents/zfvorbis/open_failure.h"
+#include "platform/debug_output.h"
 #include "platform/settings_store.h"
 #include "source/agent_api.h"
 
@@ -20,14 +22,28 @@ constexpr char PATH_KEY[] = "Software\\zarfo\\Param\\path";
 // then returns 0.
 std::unique_ptr<zf::AgentStream> open_stream;
 
+// Why the stream was closed by a failure while it was open: every delivery
+// after it fails for that reason, rather than looking like the stream's end.
+const char* closed_by = "";
+
 template <typename Body>
 int Guarded(Body&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    zf::ReportOpenFailure("out of memory; the stream is closed");
+    closed_by = "Out of memory; the stream is closed";
+  } catch (const std::system_error& error) {
+    // A thread that cannot be started has found no room for its stack.
+    closed_by = error.code() == std::errc::resource_unavailable_try_again ? "Out of memory; the stream is closed"
+                                                                          : "unexpected failure; the stream is closed";
   } catch (...) {
-    zf::ReportOpenFailure("unexpected failure; the stream is closed");
+    closed_by = "unexpected failure; the stream is closed";
+  }
+  if (open_stream) {
+    zf::DebugOutput("zfVorbis: %s\n", closed_by);
+  } else {
+    zf::ReportOpenFailure("%s", closed_by);
+    closed_by = "";
   }
   open_stream.reset();
   return 0;
@@ -41,6 +57,7 @@ int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int
                           int* audio_rate) {
   return Guarded([&] {
     open_stream.reset();
+    closed_by = "";
     zf::ClearOpenFailure();
     std::string path;
     zf::ReadSettingText(PATH_KEY, &path);
@@ -80,5 +97,11 @@ int v_vorbisfile_transform_func(unsigned char** planes, int* width, int* height,
 void v_vorbisfile_disconnect_func() { open_stream.reset(); }
 
 const char* zfvorbis_open_failure() { return zf::OpenFailure(); }
+
+const char* zfvorbis_delivery_failure() {
+  if (!open_stream) return closed_by;
+  const char* why = open_stream->Failure();
+  return why ? why : "";
+}
 
 }  // extern "C"

@@ -20,6 +20,8 @@ bool AgentStream::Deliver(uint8_t* out_planes[3], int* width, int* height, int16
   const auto frames =
       static_cast<int32_t>(std::min<int64_t>(plan.end_sample - plan.first_sample, clock.MostSamplesPerDelivery()));
   if (frames > 0) backend->ReadAudio(plan.first_sample, frames, samples.data());
+  // A failed delivery is tried again at the same place.
+  if (backend->Failure()) return false;
   clock.Advance();
   out_planes[0] = shown.y;
   out_planes[1] = shown.u;

@@ -25,9 +25,13 @@ class AgentStream {
 
   // Makes the next delivery: the three planes, the picture size, and `count`
   // 16-bit audio values (stereo, interleaved) at `audio`. False when the
-  // backend has no next picture; nothing is then written and the clock
-  // stays where it was.
+  // backend has no next picture, or failed (Failure); nothing is then
+  // written and the clock stays where it was.
   bool Deliver(uint8_t* planes[3], int* width, int* height, int16_t** audio, int* count);
+
+  // Why the last Deliver failed (MediaBackend::Failure); null when it
+  // delivered or the stream ended.
+  const char* Failure() const { return backend->Failure(); }
 
  private:
   std::unique_ptr<MediaBackend> backend;

@@ -72,6 +72,12 @@ class MediaBackend {
   // silence. Not called when the audio rate is 0.
   virtual void ReadAudio(int64_t first, int32_t frames, int16_t* samples) = 0;
 
+  // Why the last ReadPicture or ReadAudio could not give what the stream
+  // holds there (memory ran out), as one line of text; null when nothing
+  // failed: a false ReadPicture is then the stream's end. The next call
+  // tries again.
+  virtual const char* Failure() const { return nullptr; }
+
  protected:
   MediaBackend() = default;
 };

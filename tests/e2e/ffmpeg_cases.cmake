@@ -92,6 +92,16 @@ zf_ffmpeg_case(both_builds_hevc_matroska film.mkv
                DECODING -t 1.5
                LEAD 0 SAMPLES 72000 BOTH_BUILDS)
 
+# Memory running out, natively (an address-space cap is a POSIX limit, and
+# the address sanitizer cannot run under one): an exact result or a failure
+# that says so.
+if(NOT CMAKE_CROSSCOMPILING AND NOT ZF_SANITIZE)
+  add_test(NAME e2e_memory_limits
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/memory_limit_case.sh $<TARGET_FILE:zfpipe> ${ZF_FFMPEG}
+                   ${CMAKE_CURRENT_BINARY_DIR}/memory_limits)
+  set_tests_properties(e2e_memory_limits PROPERTIES TIMEOUT 300)
+endif()
+
 # A title of two cells from a DVD image, the same bytes from both builds.
 find_program(ZF_DVDAUTHOR dvdauthor)
 find_program(ZF_GENISOIMAGE genisoimage)

@@ -70,6 +70,10 @@ bool AudioReader::FindLine(int64_t origin, AVRational origin_base, std::string* 
     while (!has_sound && avcodec_receive_frame(codec.get(), frame.get()) == 0) has_sound = frame->nb_samples > 0;
     if (!packet) break;
   }
+  if (read_out_of_memory) {
+    *why = "out of memory";
+    return false;
+  }
   first_stamp = INT64_MIN;
   for (const PacketHandle& packet : history) {
     if (StampOf(packet.get()) != AV_NOPTS_VALUE) {
@@ -113,6 +117,9 @@ const AudioReader::Block& AudioReader::BlockAt(int64_t k) {
   Block& block = blocks[next_block];
   next_block = (next_block + 1) % blocks.size();
   Decode(k, &block);
+  // A block cut short for want of memory is not kept: it is decoded again
+  // when asked for again.
+  if (out_of_memory) block.index = -1;
   return block;
 }
 
@@ -134,6 +141,10 @@ void AudioReader::Decode(int64_t k, Block* block) {
   if (!start.from_beginning && index < history.size() && EnterLpcm(history[index].get(), &lpcm)) {
     entry = {SoundDecoding::Entry::kAt, lpcm.position};
   }
+  if (out_of_memory || read_out_of_memory) {
+    out_of_memory = true;
+    return;
+  }
   std::string why;
   std::unique_ptr<SoundDecoding> decoding =
       SoundDecoding::Open(parameters.get(), line, rate, start.input, entry, end, &why);
@@ -146,14 +157,19 @@ void AudioReader::Decode(int64_t k, Block* block) {
     decoding->Feed(lpcm.packet.get());
     ++index;
   }
-  for (; decoding->Output().End() < end; ++index) {
+  for (; decoding->Output().End() < end && !decoding->OutOfMemory(); ++index) {
     if (index >= history.size() && !ReadOn()) {
+      if (read_out_of_memory) break;
       decoding->Feed(nullptr);
       block->sound_end = decoding->Output().End();
       known_end = std::min(known_end, block->sound_end);
       break;
     }
     decoding->Feed(history[index].get());
+  }
+  if (decoding->OutOfMemory() || read_out_of_memory) {
+    out_of_memory = true;
+    return;
   }
   decoding->Output().CopyOut(first, static_cast<int32_t>(block_frames), block->samples.data());
   Forget(StartOf(k + 1).threshold);
@@ -169,14 +185,24 @@ bool AudioReader::EnterLpcm(const AVPacket* packet, LpcmEntry* entry) {
       lpcm_walk_failed = true;
     }
   }
-  return lpcm_walk && lpcm_walk->EntryAt(packet, entry);
+  if (!lpcm_walk) return false;
+  if (lpcm_walk->EntryAt(packet, entry)) return true;
+  // A walk that ran out of memory is begun again when asked again.
+  if (lpcm_walk->OutOfMemory()) {
+    lpcm_walk.reset();
+    out_of_memory = true;
+  }
+  return false;
 }
 
 bool AudioReader::ReadOn() {
+  read_out_of_memory = false;
   if (!input || input_ended) return false;
   PacketHandle packet(av_packet_alloc());
   if (!packet || !input->ReadPacket(packet.get())) {
-    input_ended = true;
+    // Memory running out is no end: reading takes up there again.
+    read_out_of_memory = !packet || input->OutOfMemory();
+    input_ended = !read_out_of_memory;
     return false;
   }
   if (StampOf(packet.get()) != AV_NOPTS_VALUE) last_stamp = StampOf(packet.get());
@@ -277,6 +303,7 @@ void AudioReader::Forget(int64_t threshold) {
 }
 
 void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
+  out_of_memory = false;
   while (frames > 0) {
     const int64_t k = FloorDivide(first, block_frames);
     const Block& block = BlockAt(k);
@@ -289,6 +316,10 @@ void AudioReader::Read(int64_t first, int32_t frames, int16_t* samples) {
   }
 }
 
-bool AudioReader::SoundAt(int64_t sample) { return sample < BlockAt(FloorDivide(sample, block_frames)).sound_end; }
+bool AudioReader::SoundAt(int64_t sample) {
+  out_of_memory = false;
+  const Block& block = BlockAt(FloorDivide(sample, block_frames));
+  return !out_of_memory && sample < block.sound_end;
+}
 
 }  // namespace zf

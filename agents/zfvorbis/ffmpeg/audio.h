@@ -54,6 +54,10 @@ class AudioReader {
   // `sample`; false past its end.
   bool SoundAt(int64_t sample);
 
+  // Whether memory ran out in the last Read or SoundAt: what it gave is
+  // then not the stream's sound. The next call tries again.
+  bool OutOfMemory() const { return out_of_memory; }
+
  private:
   struct Block {
     int64_t index = -1;
@@ -119,6 +123,8 @@ class AudioReader {
   int64_t history_bytes = 0;
   int64_t last_stamp = AV_NOPTS_VALUE;  // of the newest stamped packet in `history`
   bool input_ended = false;
+  bool read_out_of_memory = false;  // the last ReadOn failed for want of memory
+  bool out_of_memory = false;
 
   std::unique_ptr<LpcmWalk> lpcm_walk;  // for DVD LPCM, once a decoding begins within the stream
   bool lpcm_walk_failed = false;

@@ -107,7 +107,7 @@ bool FfmpegBackend::ReadPicture(const PictureRequest& request, PicturePlanes* pl
   // Sound that outlasts the pictures is delivered with the last picture,
   // as a player goes on showing it; so is the first delivery after a seek
   // past the last picture, as playing on shows it there.
-  if (!picture && (request.sought || sound_at_request())) picture = video->LastPicture();
+  if (!picture && !video->OutOfMemory() && (request.sought || sound_at_request())) picture = video->LastPicture();
   if (!picture) return false;
   // The decoder's picture itself, where nothing is burned into it.
   if (!subtitles && writer->Share(picture, planes)) return true;
@@ -118,6 +118,11 @@ bool FfmpegBackend::ReadPicture(const PictureRequest& request, PicturePlanes* pl
 
 void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {
   audio->Read(first, frames, samples);
+}
+
+const char* FfmpegBackend::Failure() const {
+  const bool out_of_memory = (video && video->OutOfMemory()) || (audio && audio->OutOfMemory());
+  return out_of_memory ? "Out of memory" : nullptr;
 }
 
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request) {

@@ -29,6 +29,7 @@ class FfmpegBackend : public MediaBackend {
   StreamFormat Format() const override { return format; }
   bool ReadPicture(const PictureRequest& picture, PicturePlanes* planes) override;
   void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
+  const char* Failure() const override;
 
  private:
   FfmpegBackend() = default;

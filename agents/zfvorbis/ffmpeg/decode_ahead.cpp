@@ -40,6 +40,7 @@ void DecodeAhead::Run() {
       ++ready;
     } else {
       ended = true;
+      out_of_memory = decoder->OutOfMemory();
     }
     changed.notify_all();
   }
@@ -62,6 +63,11 @@ bool DecodeAhead::Next(AVFrame* frame) {
   return true;
 }
 
+bool DecodeAhead::OutOfMemory() {
+  std::lock_guard<std::mutex> guard(lock);
+  return ready == 0 && ended && out_of_memory;
+}
+
 std::optional<int64_t> DecodeAhead::KeyFrameBefore(int64_t timestamp) {
   // The thread waits for the lock before it decodes again.
   std::unique_lock<std::mutex> guard(lock);
@@ -75,6 +81,7 @@ void DecodeAhead::Hold() {
   changed.wait(guard, [this] { return !decoding; });
   for (; ready > 0; --ready, first = (first + 1) % frames.size()) av_frame_unref(frames[first].get());
   ended = false;
+  out_of_memory = false;
   wanted = 1;
 }
 

@@ -34,8 +34,11 @@ class DecodeAhead {
   AVRational TimeBase() const { return time_base; }
 
   // Moves the next decoded frame into `frame`. False at the end of the
-  // stream.
+  // stream, or when memory ran out (OutOfMemory).
   bool Next(AVFrame* frame);
+
+  // As StreamDecoder::OutOfMemory, for the last Next.
+  bool OutOfMemory();
 
   // As MediaInput::KeyFrameBefore, read between two frames; what is
   // decoded ahead stays.
@@ -65,6 +68,7 @@ class DecodeAhead {
   bool held = true;
   bool decoding = false;  // the thread is inside the decoder
   bool ended = false;
+  bool out_of_memory = false;  // why it ended
   bool stopping = false;
   std::thread worker;  // last: it starts when everything else is set up
 };

@@ -61,7 +61,11 @@ CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base,
     av_dict_free(&options);
   }
   if (result < 0) {
-    *why = std::string("cannot open the ") + decoder->name + " decoder: " + ErrorText(result);
+    // Threads the decoder cannot start (EAGAIN) have found no room for
+    // their stacks.
+    const bool short_of_memory = result == AVERROR(ENOMEM) || result == AVERROR(EAGAIN);
+    *why = std::string("cannot open the ") + decoder->name + " decoder: " +
+           (short_of_memory ? "out of memory" : ErrorText(result));
     return nullptr;
   }
   return codec;
@@ -109,8 +113,13 @@ bool StreamDecoder::AllocatePacket(std::string* why) {
 
 bool StreamDecoder::Next(AVFrame* frame) {
   int errors = 0;
+  out_of_memory = false;
   for (;;) {
     const int received = avcodec_receive_frame(codec.get(), frame);
+    if (received == AVERROR(ENOMEM) || PictureBufferFailed(codec.get())) {
+      av_frame_unref(frame);
+      return !(out_of_memory = true);
+    }
     if (received == 0) return true;
     if (received == AVERROR_EOF) return false;
     if (received != AVERROR(EAGAIN) && draining) {
@@ -121,14 +130,18 @@ bool StreamDecoder::Next(AVFrame* frame) {
     if (draining) return false;
     if (!packet_waiting) {
       if (!input->ReadPacket(packet.get())) {
+        if (input->OutOfMemory()) return !(out_of_memory = true);
         avcodec_send_packet(codec.get(), nullptr);
         draining = true;
         continue;
       }
     }
     // The decoder refuses a packet while it still has frames to give; the
-    // packet then waits for the next round.
-    packet_waiting = avcodec_send_packet(codec.get(), packet.get()) == AVERROR(EAGAIN);
+    // packet then waits for the next round. Any other refusal is damage,
+    // and the packet is skipped, unless memory ran out.
+    const int sent = avcodec_send_packet(codec.get(), packet.get());
+    if (sent == AVERROR(ENOMEM)) return !(out_of_memory = true);
+    packet_waiting = sent == AVERROR(EAGAIN);
     if (!packet_waiting) av_packet_unref(packet.get());
   }
 }
@@ -138,6 +151,7 @@ void StreamDecoder::Reset() {
   av_packet_unref(packet.get());
   packet_waiting = false;
   draining = false;
+  out_of_memory = false;
 }
 
 bool StreamDecoder::SeekBefore(int64_t timestamp) {

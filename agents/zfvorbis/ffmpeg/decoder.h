@@ -61,8 +61,12 @@ class StreamDecoder {
   AVRational TimeBase() const { return Stream()->time_base; }
 
   // Decodes the next frame into `frame` (which it unreferences first).
-  // False at the end of the stream.
+  // False at the end of the stream, or when memory ran out (OutOfMemory).
   bool Next(AVFrame* frame);
+
+  // Whether the last Next gave nothing for want of memory: the stream goes
+  // on, and a seek takes it up again.
+  bool OutOfMemory() const { return out_of_memory; }
 
   // Moves to a key frame at or before `timestamp` (in the stream's time
   // base) and drops everything the decoder still held. False when the
@@ -89,6 +93,7 @@ class StreamDecoder {
   PacketHandle packet;
   bool packet_waiting = false;  // `packet` holds data the decoder has not taken yet
   bool draining = false;        // the end of the file has been passed to the decoder
+  bool out_of_memory = false;
 };
 
 }  // namespace zf

@@ -163,7 +163,9 @@ bool MediaInput::ReadPacket(AVPacket* packet) {
     kept.pop_front();
     return true;
   }
-  while (av_read_frame(context, packet) >= 0) {
+  out_of_memory = false;
+  int result;
+  while ((result = av_read_frame(context, packet)) >= 0) {
     if (joiner) joiner->Place(packet, context->streams[packet->stream_index]);
     if (packet->stream_index == selected) {
       if (source.bytes) Place(packet);
@@ -172,6 +174,7 @@ bool MediaInput::ReadPacket(AVPacket* packet) {
     }
     av_packet_unref(packet);
   }
+  out_of_memory = result == AVERROR(ENOMEM);
   // Read again, the end could go otherwise than read afresh.
   if (keeping) DropKept();
   return false;

@@ -73,6 +73,10 @@ class MediaInput {
   // or on a read error.
   bool ReadPacket(AVPacket* packet);
 
+  // Whether the last ReadPacket gave nothing for want of memory rather
+  // than at the end or for damage.
+  bool OutOfMemory() const { return out_of_memory; }
+
   // From the beginning: keeps what ReadPacket gives (up to MOST_KEPT_BYTES),
   // so that ReadAgain can give it once more.
   void Keep();
@@ -132,6 +136,7 @@ class MediaInput {
   std::deque<PacketHandle> kept;  // read since Keep, or to be read again
   int64_t kept_bytes = 0;
   bool keeping = false;
+  bool out_of_memory = false;
   std::unique_ptr<ClockJoiner> joiner;  // for streams whose clock may jump
   bool jumped_before = false;           // the file opened before this one had a jump
   int64_t last_position = 0;            // where the last packet placed was read

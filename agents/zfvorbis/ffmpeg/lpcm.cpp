@@ -61,6 +61,7 @@ bool LpcmWalk::Step() {
   if (ended) return false;
   av_packet_unref(packet.get());
   if (!input->ReadPacket(packet.get())) {
+    if ((out_of_memory = input->OutOfMemory())) return false;
     ended = true;
     decoding->Feed(nullptr);
   } else {
@@ -83,6 +84,7 @@ bool LpcmWalk::Step() {
       }
     }
     decoding->Feed(packet.get());
+    if ((out_of_memory = decoding->OutOfMemory())) return false;
   }
   for (const SoundDecoding::Placed& placed : decoding->TakePlaced()) {
     while (unplaced < spots.size() && spots[unplaced].pos < placed.pos) ++unplaced;
@@ -96,6 +98,7 @@ bool LpcmWalk::Step() {
 }
 
 bool LpcmWalk::EntryAt(const AVPacket* at, LpcmEntry* entry) {
+  out_of_memory = false;
   if (at->pos < 0 || at->size < HEADER_BYTES) return false;
   while ((unplaced == 0 || spots[unplaced - 1].pos < at->pos) && Step()) {
   }
@@ -109,7 +112,10 @@ bool LpcmWalk::EntryAt(const AVPacket* at, LpcmEntry* entry) {
   const int skip = spot->carried > 0 ? blocks.bytes - spot->carried : 0;
   if (at->size - HEADER_BYTES < skip) return false;
   PacketHandle cut(av_packet_alloc());
-  if (!cut || av_new_packet(cut.get(), at->size - skip) < 0 || av_packet_copy_props(cut.get(), at) < 0) return false;
+  if (!cut || av_new_packet(cut.get(), at->size - skip) < 0 || av_packet_copy_props(cut.get(), at) < 0) {
+    out_of_memory = true;
+    return false;
+  }
   std::memcpy(cut->data, at->data, HEADER_BYTES);
   std::memcpy(cut->data + HEADER_BYTES, at->data + HEADER_BYTES + skip, at->size - HEADER_BYTES - skip);
   entry->packet = std::move(cut);

@@ -35,8 +35,13 @@ class LpcmWalk {
                                         const SoundLine& line, std::string* why);
 
   // How a decoding begun at `packet`, a stamped packet of the stream,
-  // enters the sound. False when the walk has not met it.
+  // enters the sound. False when the walk has not met it, or memory ran
+  // out (OutOfMemory).
   bool EntryAt(const AVPacket* packet, LpcmEntry* entry);
+
+  // Whether the last EntryAt failed for want of memory; the walk can go on
+  // later.
+  bool OutOfMemory() const { return out_of_memory; }
 
  private:
   // A stamped packet: its byte in the file, the bytes of a block begun in
@@ -57,6 +62,7 @@ class LpcmWalk {
   std::unique_ptr<SoundDecoding> decoding;
   PacketHandle packet;
   bool ended = false;
+  bool out_of_memory = false;
   uint32_t header = UINT32_MAX;  // of the packet before, as the decoder compares it
   int carried = 0;
   std::vector<Spot> spots;  // in file order

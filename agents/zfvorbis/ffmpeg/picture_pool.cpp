@@ -31,6 +31,9 @@ struct PicturePool {
   int linesize[4] = {};
   size_t offset[4] = {};
   bool present[4] = {};  // a palette is a plane without rows
+  // A buffer could not be had for want of memory: decoders drop such a
+  // picture and go on, so it is told through here.
+  std::atomic<bool> short_of_memory{false};
 };
 
 void GiveBackPages(void* bytes, uint8_t* pages) { FreePages(pages, reinterpret_cast<uintptr_t>(bytes)); }
@@ -45,21 +48,22 @@ AVBufferRef* AllocateBuffer(void*, size_t bytes) {
 }
 
 // As the library lays out its own: the decoder's padded size, and the
-// narrowest padded width whose rows are all as aligned as it asks.
-bool LayOut(PicturePool* pool, AVCodecContext* codec, const AVFrame* frame) {
+// narrowest padded width whose rows are all as aligned as it asks. 0, or
+// the error.
+int LayOut(PicturePool* pool, AVCodecContext* codec, const AVFrame* frame) {
   const auto format = static_cast<AVPixelFormat>(frame->format);
   int width = frame->width;
   int height = frame->height;
   int row_align[AV_NUM_DATA_POINTERS];
   avcodec_align_dimensions2(codec, &width, &height, row_align);
   for (bool aligned = false; !aligned; width += width & -width) {
-    if (av_image_fill_linesizes(pool->linesize, format, width) < 0) return false;
+    if (av_image_fill_linesizes(pool->linesize, format, width) < 0) return AVERROR(EINVAL);
     aligned = true;
     for (int i = 0; i < 4; ++i) aligned = aligned && pool->linesize[i] % row_align[i] == 0;
   }
   size_t sizes[4];
   const ptrdiff_t linesizes[4] = {pool->linesize[0], pool->linesize[1], pool->linesize[2], pool->linesize[3]};
-  if (av_image_fill_plane_sizes(sizes, format, height, linesizes) < 0) return false;
+  if (av_image_fill_plane_sizes(sizes, format, height, linesizes) < 0) return AVERROR(EINVAL);
   size_t bytes = 0;
   for (int i = 0; i < 4; ++i) {
     pool->offset[i] = bytes;
@@ -70,27 +74,35 @@ bool LayOut(PicturePool* pool, AVCodecContext* codec, const AVFrame* frame) {
   // those are freed.
   av_buffer_pool_uninit(&pool->buffers);
   pool->buffers = av_buffer_pool_init2(bytes, nullptr, AllocateBuffer, nullptr);
-  if (!pool->buffers) return false;
+  if (!pool->buffers) return AVERROR(ENOMEM);
   pool->width = frame->width;
   pool->height = frame->height;
   pool->format = frame->format;
-  return true;
+  return 0;
 }
 
 int GetPicture(AVCodecContext* codec, AVFrame* frame, int flags) {
   const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
-  if (!(codec->codec->capabilities & AV_CODEC_CAP_DR1) || !format || (format->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
-    return avcodec_default_get_buffer2(codec, frame, flags);
-  }
   auto* pool = static_cast<PicturePool*>(codec->opaque);
+  if (!(codec->codec->capabilities & AV_CODEC_CAP_DR1) || !format || (format->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
+    const int result = avcodec_default_get_buffer2(codec, frame, flags);
+    if (result == AVERROR(ENOMEM)) pool->short_of_memory = true;
+    return result;
+  }
   std::lock_guard<std::mutex> guard(pool->lock);
-  if ((frame->width != pool->width || frame->height != pool->height || frame->format != pool->format) &&
-      !LayOut(pool, codec, frame)) {
-    pool->width = -1;
-    return AVERROR(EINVAL);
+  if (frame->width != pool->width || frame->height != pool->height || frame->format != pool->format) {
+    const int laid_out = LayOut(pool, codec, frame);
+    if (laid_out < 0) {
+      pool->width = -1;
+      if (laid_out == AVERROR(ENOMEM)) pool->short_of_memory = true;
+      return laid_out;
+    }
   }
   frame->buf[0] = av_buffer_pool_get(pool->buffers);
-  if (!frame->buf[0]) return AVERROR(ENOMEM);
+  if (!frame->buf[0]) {
+    pool->short_of_memory = true;
+    return AVERROR(ENOMEM);
+  }
   for (int i = 0; i < 4; ++i) {
     frame->linesize[i] = pool->linesize[i];
     frame->data[i] = pool->present[i] ? frame->buf[0]->data + pool->offset[i] : nullptr;
@@ -133,6 +145,11 @@ void SharePicturePool(const AVCodecContext* from, AVCodecContext* to) {
   ++shared->users;
   LeavePool(static_cast<PicturePool*>(to->opaque));
   to->opaque = shared;
+}
+
+bool PictureBufferFailed(AVCodecContext* codec) {
+  if (codec->get_buffer2 != GetPicture) return false;
+  return static_cast<PicturePool*>(codec->opaque)->short_of_memory.exchange(false);
 }
 
 void FreeCodec(AVCodecContext* codec) {

@@ -21,6 +21,11 @@ void UsePicturePool(AVCodecContext* codec);
 // has touched serve `to` once `from` gives them back.
 void SharePicturePool(const AVCodecContext* from, AVCodecContext* to);
 
+// Whether a picture's buffer could not be had for want of memory since
+// the last call (the decoder then drops the picture and goes on, saying
+// nothing of it in what it returns).
+bool PictureBufferFailed(AVCodecContext* codec);
+
 // Frees `codec`, and its pool when no other decoder shares it.
 void FreeCodec(AVCodecContext* codec);
 

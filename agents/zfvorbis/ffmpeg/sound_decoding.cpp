@@ -75,12 +75,15 @@ std::vector<SoundDecoding::Placed> SoundDecoding::TakePlaced() {
 }
 
 void SoundDecoding::Feed(const AVPacket* packet) {
-  if (ended) return;
+  if (ended || out_of_memory) return;
   for (;;) {
     const int sent = avcodec_send_packet(codec.get(), packet);
-    // A packet the decoder rejects is skipped, as a player skips it.
+    // A packet the decoder rejects is skipped, as a player skips it,
+    // unless memory ran out.
     int received;
     while ((received = avcodec_receive_frame(codec.get(), decoded.get())) == 0) Take(decoded.get());
+    if (sent == AVERROR(ENOMEM) || received == AVERROR(ENOMEM)) out_of_memory = true;
+    if (out_of_memory) return;
     if (sent != AVERROR(EAGAIN)) break;
     if (received != AVERROR(EAGAIN)) break;
   }
@@ -192,6 +195,7 @@ bool SoundDecoding::FitResampler(const AVFrame* input) {
                                    static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
   resampler.reset(made);
   if (result >= 0) result = swr_init(made);
+  if (result == AVERROR(ENOMEM)) out_of_memory = true;
   av_channel_layout_uninit(&input_layout);
   input_layout = layout;
   input_format = input->format;
@@ -230,6 +234,7 @@ void SoundDecoding::Convert(const AVFrame* input, int skip, int count) {
   auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
   const int got = swr_convert(resampler.get(), &out, room, input_planes.data(), count);
   if (got > 0) queue.Commit(got);
+  if (got == AVERROR(ENOMEM)) out_of_memory = true;
   fed += count;
 }
 
@@ -249,6 +254,7 @@ void SoundDecoding::Drain() {
     auto* out = reinterpret_cast<uint8_t*>(queue.Reserve(room));
     const int got = swr_convert(resampler.get(), &out, room, nullptr, 0);
     if (got > 0) queue.Commit(got);
+    if (got == AVERROR(ENOMEM)) out_of_memory = true;
   }
   swr_init(resampler.get());
 }

@@ -88,6 +88,9 @@ class SoundDecoding {
 
   const SampleQueue& Output() const { return queue; }
 
+  // Whether memory ran out: what it gives is then not the stream's sound.
+  bool OutOfMemory() const { return out_of_memory; }
+
   // For a walk: the frames placed since the last call, in order.
   std::vector<Placed> TakePlaced();
 
@@ -141,6 +144,7 @@ class SoundDecoding {
   bool holding = false;
   bool ended = false;
   bool walking = false;  // places frames only
+  bool out_of_memory = false;
   std::vector<Placed> placed;
 
   ResamplerHandle resampler;

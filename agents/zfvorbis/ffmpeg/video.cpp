@@ -50,7 +50,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
   reader->counted = first_finder->Input().CarriesNoTimeStamps();
   do {
     if (!first_finder->Next(first)) {
-      *why = "no picture of its video stream can be decoded";
+      *why = first_finder->OutOfMemory() ? "out of memory" : "no picture of its video stream can be decoded";
       return nullptr;
     }
     ++reader->unseen_decoded;
@@ -75,14 +75,20 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
 bool VideoReader::FillInUpcoming() {
   AVFrame* frame = upcoming.frame.get();
   for (; unseen_decoded > 0; --unseen_decoded) {
-    if (!decoder->Next(frame)) return upcoming.valid = false;
+    if (!decoder->Next(frame)) {
+      out_of_memory = decoder->OutOfMemory();
+      return upcoming.valid = false;
+    }
   }
   return true;
 }
 
 bool VideoReader::DecodeUpcoming() {
   AVFrame* frame = upcoming.frame.get();
-  if (!decoder->Next(frame)) return upcoming.valid = false;
+  if (!decoder->Next(frame)) {
+    out_of_memory = decoder->OutOfMemory();
+    return upcoming.valid = false;
+  }
   const int64_t stamp = counted ? AV_NOPTS_VALUE : frame->best_effort_timestamp;
   // A picture without a time stamp follows the one before it (the first
   // of a counted stream is at 0).
@@ -119,7 +125,7 @@ bool VideoReader::SeekTo(int64_t latest) {
            (!upcoming.frame->key_frame || upcoming.frame->best_effort_timestamp == AV_NOPTS_VALUE)) {
       found = DecodeUpcoming();
     }
-    if (from_beginning) return found;
+    if (from_beginning || out_of_memory) return found;
     if (found && upcoming.time <= latest) return true;
   }
 }
@@ -132,16 +138,20 @@ bool VideoReader::KeyFrameAhead(int64_t latest) {
 
 const AVFrame* VideoReader::PictureAt(int64_t ticks, int64_t after) {
   const int64_t latest = LatestShownAt(ticks, after, rate, TimeBase());
+  // After memory ran out the stream is taken up afresh by a seek.
+  const bool failed = out_of_memory;
+  out_of_memory = false;
   const bool behind = current.valid ? latest < current.time : !upcoming.valid || latest < upcoming.time;
   const bool far_ahead = upcoming.valid && (latest - upcoming.time > UnitsIn(SEEK_AHEAD_SECONDS, TimeBase()) ||
                                             KeyFrameAhead(latest));
-  if ((behind || far_ahead) && !SeekTo(latest)) return nullptr;
+  if ((behind || far_ahead || failed) && !SeekTo(latest)) return nullptr;
   while (upcoming.valid && upcoming.time <= latest) {
     if (unseen_decoded > 0 && !FillInUpcoming()) break;
     if (!counted && current.valid && upcoming.time > current.time) interval = upcoming.time - current.time;
     std::swap(current, upcoming);
     DecodeUpcoming();
   }
+  if (out_of_memory) return nullptr;
   if (!current.valid || (!upcoming.valid && latest >= EndOfCurrent())) return nullptr;
   return current.frame.get();
 }

@@ -40,9 +40,14 @@ class VideoReader {
   AVRational TimeBase() const { return decoder->TimeBase(); }
 
   // The decoded picture on screen `after` pictures of the output rate after
-  // `ticks` (100 ns units, 0 or more), or null past the end of the stream.
-  // It stays valid until the next call.
+  // `ticks` (100 ns units, 0 or more), or null past the end of the stream
+  // or when memory ran out (OutOfMemory). It stays valid until the next
+  // call.
   const AVFrame* PictureAt(int64_t ticks, int64_t after);
+
+  // Whether the last PictureAt gave nothing for want of memory; the next
+  // takes the stream up again.
+  bool OutOfMemory() const { return out_of_memory; }
 
   // The presentation time of the picture PictureAt returned, in time base
   // units after the first picture.
@@ -94,6 +99,7 @@ class VideoReader {
   // last of them taken as `upcoming`. While there are any, `upcoming` has
   // the open's times but not its picture.
   int unseen_decoded = 0;
+  bool out_of_memory = false;
 };
 
 }  // namespace zf

@@ -243,6 +243,33 @@ TEST(AgentSourceRequests, AfterTheStreamEndsFramesShowItsLastPictureAndAudioIsSi
   EXPECT_TRUE(ShowsDelivery(*s.Frame(1), 720, 480, 1));
 }
 
+// A delivery the agent fails (memory ran out) fails the request, frame or
+// audio, with the agent's reason, and is no end of the stream: asked again,
+// it is served.
+TEST(AgentSourceRequests, AFailedDeliveryFailsTheRequestAndIsAskedAgain) {
+  bool failing = false;
+  AgentScript script;
+  script.fails = [&failing](int64_t k) { return failing && k == 2; };
+  SourceFixture s(script);
+  s.Open();
+  EXPECT_TRUE(ShowsDelivery(*s.Frame(1), 720, 480, 1));
+  failing = true;
+  const auto expect_failure = [](const auto& request) {
+    try {
+      request();
+      ADD_FAILURE() << "served";
+    } catch (const ClipError& e) {
+      EXPECT_STREQ(e.message, "AgentSource: The decoding agent failed: Out of memory.");
+    }
+  };
+  expect_failure([&] { s.Frame(2); });
+  expect_failure([&] { s.Audio(2 * 1600, 100); });
+  failing = false;
+  EXPECT_EQ(s.Audio(2 * 1600, 100), DeliveredAudio(script, 2, 0, 400));
+  EXPECT_TRUE(ShowsDelivery(*s.Frame(2), 720, 480, 2));
+  EXPECT_TRUE(ShowsDelivery(*s.Frame(3), 720, 480, 3));
+}
+
 TEST(AgentSourceRequests, FramesOutsideTheClipFail) {
   SourceFixture s;
   s.Open();

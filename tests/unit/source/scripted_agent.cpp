@@ -54,7 +54,8 @@ ScriptedAgent::ScriptedAgent(AgentScript script) : script(std::move(script)) { c
 ScriptedAgent::~ScriptedAgent() { current = nullptr; }
 
 AgentFunctions ScriptedAgent::Functions() const {
-  return {&Run, &Skip, &Transform, &Disconnect, script.open_failure ? &OpenFailure : nullptr};
+  return {&Run, &Skip, &Transform, &Disconnect, script.open_failure ? &OpenFailure : nullptr,
+          script.fails ? &DeliveryFailure : nullptr};
 }
 
 int ScriptedAgent::CountOf(AgentCall::Kind kind) const {
@@ -113,7 +114,13 @@ void ScriptedAgent::Skip(double seconds) {
 int ScriptedAgent::Transform(unsigned char** planes, int* width, int* height, short** audio, int* count) {
   ScriptedAgent& a = *current;
   const int64_t k = a.position;
+  a.failed = false;
   if (k < 0 || k >= a.script.deliveries) {
+    a.calls.push_back(AgentCall::Transform(-1));
+    return 0;
+  }
+  a.failed = a.script.fails && a.script.fails(k);
+  if (a.failed) {
     a.calls.push_back(AgentCall::Transform(-1));
     return 0;
   }
@@ -143,5 +150,7 @@ int ScriptedAgent::Transform(unsigned char** planes, int* width, int* height, sh
 void ScriptedAgent::Disconnect() { current->calls.push_back({AgentCall::DISCONNECT}); }
 
 const char* ScriptedAgent::OpenFailure() { return current->script.open_failure->c_str(); }
+
+const char* ScriptedAgent::DeliveryFailure() { return current->failed ? "Out of memory" : ""; }
 
 }  // namespace zf::test

@@ -46,6 +46,10 @@ struct AgentScript {
   std::function<void(int64_t k, int* width, int* height)> picture_size;
   // What the agent's open-failure export says; unset: the agent lacks it.
   std::optional<std::string> open_failure;
+  // Whether the transform for delivery k fails (returns 0, its
+  // delivery-failure export saying "Out of memory", the position staying
+  // put) at this call; unset: none fails and the agent lacks the export.
+  std::function<bool(int64_t k)> fails;
 };
 
 // The agent in force while it lives (one at a time): Functions() binds the
@@ -86,6 +90,7 @@ class ScriptedAgent {
   static int Run(int title, int title_set, int audio, int subtitle, int* width, int* height, int fps,
                  int* audio_rate);
   static void Skip(double seconds);
+  static const char* DeliveryFailure();
   static int Transform(unsigned char** planes, int* width, int* height, short** audio, int* count);
   static void Disconnect();
   static const char* OpenFailure();
@@ -93,6 +98,7 @@ class ScriptedAgent {
   AgentScript script;
   std::vector<AgentCall> calls;
   int64_t position = 0;
+  bool failed = false;  // the last transform failed
   int open_width = 720;
   int open_height = 480;
   std::unique_ptr<unsigned char[]> planes[3];

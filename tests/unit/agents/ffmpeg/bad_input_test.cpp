@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnservableFileTest, RefusesAFifoWithoutWaiting) {
   const std::string path = media.Path("film.fifo");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  const OpenedFormat format = OpenMedia(path, 2);
+  OpenMedia(path, 2);
   v_vorbisfile_skip_func(0.0);
   EXPECT_EQ(Deliver().result, 0);
   if (const auto text = settings.TakeDebugText()) {
@@ -125,7 +125,9 @@ TEST_F(ChangedFileTest, ServesTheFileItOpened) {
     for (int k = 0; k < 3; ++k) {
       const Delivery d = Deliver();
       ASSERT_EQ(d.result, 1);
-      if (k == 0) EXPECT_TRUE(SamePicture(d.Picture(), want.Even(0)));
+      if (k == 0) {
+        EXPECT_TRUE(SamePicture(d.Picture(), want.Even(0)));
+      }
       got.insert(got.end(), d.audio, d.audio + d.count);
     }
     EXPECT_TRUE(SoundMatches(got, sound, lead, 0));

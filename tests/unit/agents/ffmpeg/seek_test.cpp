@@ -47,7 +47,7 @@ void SeekingTest::SeekAtRandom(const std::string& file, int fps, const std::stri
   const std::vector<int16_t> sound = media.Sound(file, 48000, decoding);
   const int64_t lead = media.SoundLead(file);
   const int64_t t = PICTURE_TICKS[fps];
-  const OpenedFormat format = OpenMedia(file, fps);
+  OpenMedia(file, fps);
   v_vorbisfile_skip_func(0.0);
   std::mt19937 random(2024);
   for (int i = 0; i < SEEKS; ++i) {
