@@ -24,7 +24,14 @@ bool InputFile::Open(const std::string& path, std::string* why) {
     *why = "it is not a regular file (a pipe or device)";
     return false;
   }
-  descriptor = _wopen(WidenAnsi(path).c_str(), _O_RDONLY | _O_BINARY);
+  const std::wstring wide = WidenAnsi(path);
+  // A folder cannot be opened here at all: told apart first, for the reason.
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    *why = "it is a folder, not a file";
+    return false;
+  }
+  descriptor = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
   if (descriptor < 0) {
     *why = std::strerror(errno);
     return false;
