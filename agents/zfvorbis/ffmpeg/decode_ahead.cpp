@@ -96,6 +96,7 @@ void DecodeAhead::Resume() {
 bool DecodeAhead::SeekBefore(int64_t timestamp) {
   Hold();
   const bool moved = decoder->SeekBefore(timestamp);
+  landed = decoder->Landed();
   Resume();
   return moved;
 }

@@ -49,6 +49,9 @@ class DecodeAhead {
   bool SeekBefore(int64_t timestamp);
   bool Rewind();
 
+  // As StreamDecoder::Landed, after SeekBefore.
+  int64_t Landed() const { return landed; }
+
  private:
   void Run();
 
@@ -70,6 +73,7 @@ class DecodeAhead {
   bool ended = false;
   bool out_of_memory = false;  // why it ended
   bool stopping = false;
+  int64_t landed = AV_NOPTS_VALUE;  // set while the thread is held
   std::thread worker;  // last: it starts when everything else is set up
 };
 

@@ -8,6 +8,9 @@
 namespace zf {
 namespace {
 
+// What a seek reads ahead looking for the key frame decoding begins at.
+constexpr int64_t MOST_PEEKED_BYTES = 32 << 20;
+
 // Decoding errors in a row, at the end of a stream, after which the decoder
 // is taken to have nothing more.
 constexpr int MOST_ERRORS_WHILE_DRAINING = 64;
@@ -113,7 +116,8 @@ bool StreamDecoder::AllocatePacket(std::string* why) {
 
 bool StreamDecoder::Next(AVFrame* frame) {
   int errors = 0;
-  out_of_memory = false;
+  out_of_memory = std::exchange(peek_short_of_memory, false);
+  if (out_of_memory) return false;
   for (;;) {
     const int received = avcodec_receive_frame(codec.get(), frame);
     if (received == AVERROR(ENOMEM) || PictureBufferFailed(codec.get())) {
@@ -128,7 +132,10 @@ bool StreamDecoder::Next(AVFrame* frame) {
       continue;
     }
     if (draining) return false;
-    if (!packet_waiting) {
+    if (!packet_waiting && !peeked.empty()) {
+      av_packet_move_ref(packet.get(), peeked.front().get());
+      peeked.pop_front();
+    } else if (!packet_waiting) {
       if (!input->ReadPacket(packet.get())) {
         if (input->OutOfMemory()) return !(out_of_memory = true);
         avcodec_send_packet(codec.get(), nullptr);
@@ -149,6 +156,8 @@ bool StreamDecoder::Next(AVFrame* frame) {
 void StreamDecoder::Reset() {
   avcodec_flush_buffers(codec.get());
   av_packet_unref(packet.get());
+  peeked.clear();
+  peek_short_of_memory = false;
   packet_waiting = false;
   draining = false;
   out_of_memory = false;
@@ -156,7 +165,28 @@ void StreamDecoder::Reset() {
 
 bool StreamDecoder::SeekBefore(int64_t timestamp) {
   Reset();
-  return input->SeekBefore(timestamp);
+  landed = AV_NOPTS_VALUE;
+  if (!input->SeekBefore(timestamp)) return false;
+  // Decoding begins at a key frame: what lies before the first is not
+  // decoded, where the packets mark one soon enough; else all are.
+  int64_t bytes = 0;
+  for (;;) {
+    PacketHandle read(av_packet_alloc());
+    if (!read || !input->ReadPacket(read.get())) {
+      // Memory that ran out here fails the first decoding after the seek.
+      peek_short_of_memory = !read || input->OutOfMemory();
+      break;
+    }
+    bytes += read->size;
+    const bool key = (read->flags & AV_PKT_FLAG_KEY) != 0;
+    if (key) {
+      peeked.clear();
+      landed = read->pts;
+    }
+    peeked.push_back(std::move(read));
+    if (key || bytes >= MOST_PEEKED_BYTES) break;
+  }
+  return true;
 }
 
 bool StreamDecoder::Rewind() {

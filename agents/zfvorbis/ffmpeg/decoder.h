@@ -2,6 +2,7 @@
 #define ZF_AGENTS_ZFVORBIS_FFMPEG_DECODER_H_
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,11 @@ class StreamDecoder {
   // container cannot seek there.
   bool SeekBefore(int64_t timestamp);
 
+  // After SeekBefore: the time stamp of the key frame decoding begins at,
+  // read before anything is decoded, so that a seek that landed too late
+  // costs no decoding; AV_NOPTS_VALUE when the packet does not say.
+  int64_t Landed() const { return landed; }
+
   // Starts again at the beginning of the file, exactly as after Open: the
   // file is opened anew, since a container's seek to its start can land
   // elsewhere. False, with the reason on the debug output, when it cannot.
@@ -94,6 +100,9 @@ class StreamDecoder {
   bool packet_waiting = false;  // `packet` holds data the decoder has not taken yet
   bool draining = false;        // the end of the file has been passed to the decoder
   bool out_of_memory = false;
+  int64_t landed = AV_NOPTS_VALUE;  // see Landed
+  std::deque<PacketHandle> peeked;  // read after a seek, to be decoded before the file is read on
+  bool peek_short_of_memory = false;
 };
 
 }  // namespace zf

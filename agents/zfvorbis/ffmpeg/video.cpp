@@ -117,6 +117,8 @@ bool VideoReader::SeekTo(int64_t latest) {
       if (!decoder->Rewind()) return upcoming.valid = false;
     } else if (!decoder->SeekBefore(origin + start)) {
       continue;
+    } else if (decoder->Landed() != AV_NOPTS_VALUE && decoder->Landed() - origin > latest) {
+      continue;  // landed after the picture, as its first packet shows: further back, with nothing decoded
     }
     // Away from the beginning, decoding starts at a key frame with a time
     // stamp: what comes before it was decoded without its references.
