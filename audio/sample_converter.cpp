@@ -60,8 +60,7 @@ void SampleConverter::FetchAudio(void* buffer, int64_t start, int64_t count, Fra
   // The buffers hold count x channels samples, which fit in 32 bits.
   const int32_t n = count > 0 && info.channels > 0 ? static_cast<int32_t>(count * info.channels) : 0;
   if (n == 0) return;
-  const int32_t cpu_flags = env->CpuFlags();
-  const bool avx2 = CachedAvx2Allowed();
+  const CpuFeatures cpu = FeaturesWith(env->CpuFlags());
   auto* out = static_cast<uint8_t*>(buffer);
   // A child of none of the known types wrote nothing the conversion could
   // read: whatever the low byte of its code says, it gives silence.
@@ -73,16 +72,16 @@ void SampleConverter::FetchAudio(void* buffer, int64_t start, int64_t count, Fra
   // Integer samples to 16-bit take both steps in one pass wherever a kernel
   // gives the bytes of the two forms the word picks.
   if (target_type == SAMPLE_S16) {
-    if (const ToS16RowFn both_steps = PickToS16(source_type, cpu_flags, avx2)) return both_steps(sample_buffer.get(), out, n);
+    if (const ToS16RowFn both_steps = PickToS16(source_type, cpu)) return both_steps(sample_buffer.get(), out, n);
   }
   const uint8_t* floats = sample_buffer.get();
   if (source_type != SAMPLE_F32) {
     uint8_t* to = target_type == SAMPLE_F32 ? out : float_buffer.get();
-    PickToFloat(source_type, cpu_flags, avx2)(sample_buffer.get(), to, n);
+    PickToFloat(source_type, cpu)(sample_buffer.get(), to, n);
     floats = to;
   }
   if (target_type != SAMPLE_F32) {
-    if (const FromFloatRowFn from_float = PickFromFloat(target_type, cpu_flags, avx2)) {
+    if (const FromFloatRowFn from_float = PickFromFloat(target_type, cpu)) {
       from_float(reinterpret_cast<const float*>(floats), out, n);
     }
   }

@@ -102,11 +102,10 @@ constexpr int FRAME_REQUEST = 48000 / 25;
 // buffer), the floats to 16-bit; or both steps in one pass where a kernel
 // does that.
 void BM_AudioOurs(benchmark::State& state, int32_t source_type, int request, bool cold) {
-  const int32_t flags = CachedCpuFlags();
-  const bool avx2 = CachedAvx2Allowed();
-  const ToFloatRowFn to_float = PickToFloat(source_type, flags, avx2);
-  const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, flags, avx2);
-  const ToS16RowFn both_steps = PickToS16(source_type, flags, avx2);
+  const CpuFeatures cpu = CachedCpuFeatures();
+  const ToFloatRowFn to_float = PickToFloat(source_type, cpu);
+  const FromFloatRowFn from_float = PickFromFloat(SAMPLE_S16, cpu);
+  const ToS16RowFn both_steps = PickToS16(source_type, cpu);
   const size_t in_bytes = BytesOf(source_type);
   BufferSets sets(source_type, in_bytes * SAMPLES, 2 * SAMPLES, cold);
   std::vector<float> floats(static_cast<size_t>(request) * CHANNELS);

@@ -28,6 +28,7 @@ extern "C" {
 #include "bench/frame_bench_support.h"
 #include "framework/server_environment.h"
 #include "platform/cpu_id.h"
+#include "platform/processor_features.h"
 
 namespace zf {
 namespace {

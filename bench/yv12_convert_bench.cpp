@@ -20,6 +20,7 @@ extern "C" {
 #include "bench/frame_bench_support.h"
 #include "framework/server_environment.h"
 #include "platform/cpu_id.h"
+#include "platform/processor_features.h"
 
 namespace zf {
 namespace {
@@ -166,7 +167,7 @@ void BM_Yuy2ToYv12_CopyLimit(benchmark::State& state, bool streaming) {
 
 void BM_RgbToYv12_Ours(benchmark::State& state, int32_t pixel_type) {
   const int bytes = pixel_type == PIXEL_RGB32 ? 4 : 3;
-  RunOurs(state, pixel_type, CachedCpuFlags(), CachedAvx2Allowed(), false, 2 * bytes + 3);
+  RunOurs(state, pixel_type, CachedCpuFlags(), CachedCpuFeatures().avx2, false, 2 * bytes + 3);
 }
 
 // A copy of as much traffic as the conversion of RGB: it reads 3 or 4 and

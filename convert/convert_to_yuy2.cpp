@@ -46,18 +46,17 @@ ConvertToYUY2::ConvertToYUY2(const ClipRef& child, bool interlaced, const char* 
 FrameRef ConvertToYUY2::FetchFrame(int32_t n, FrameEnvironment* env) {
   const FrameRef source = child->FetchFrame(n, env);
   const int32_t flags = env->CpuFlags();
-  const bool avx2 = CachedAvx2Allowed();
   const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
   const bool vector_path = (flags & CPU_MMX) != 0 && (rgb32 || IsOfType(source_pixel_type, PIXEL_RGB24));
   if (!vector_path && IsPlanar420(source_pixel_type)) {
     env->NewFrame(output_frame, info, 32);
-    WalkPlanarToYuy2(*source, *output_frame, interlaced, PickYv12ToYuy2(flags, avx2));
+    WalkPlanarToYuy2(*source, *output_frame, interlaced, PickYv12ToYuy2(FeaturesWith(flags)));
   } else {
     // RGB takes the vector form with CPU_MMX; the scalar form serves RGB
     // without it and, whatever the processor, any other source, read as
     // 3-byte pixels.
     env->NewFrame(output_frame, info, 16);
-    const RgbToYuy2Kernels& kernels = PickRgbToYuy2(vector_path ? flags : 0, avx2, CachedAvx512Allowed());
+    const RgbToYuy2Kernels& kernels = PickRgbToYuy2(FeaturesWith(vector_path ? flags : 0));
     WalkRgbToYuy2(*source, *output_frame, info.width, info.height, rgb32 ? 4 : 3,
                   rgb32 ? kernels.rgb32 : kernels.rgb24, matrix);
   }
@@ -68,7 +67,7 @@ bool ConvertToYUY2::FetchPlanar(int32_t n, FrameEnvironment* env, VideoFrame& pl
   const int32_t flags = env->CpuFlags();
   const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
   if ((flags & CPU_MMX) == 0 || !(rgb32 || IsOfType(source_pixel_type, PIXEL_RGB24))) return false;
-  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(flags, CachedAvx2Allowed(), CachedAvx512Allowed());
+  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(FeaturesWith(flags));
   const RgbToYv12RowsFn rows = rgb32 ? kernels.rgb32_planar : kernels.rgb24_planar;
   if (rows == nullptr) return false;
   const FrameRef source = child->FetchFrame(n, env);

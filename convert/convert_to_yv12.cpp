@@ -158,7 +158,7 @@ FrameRef ConvertToYV12::FetchFrame(int32_t n, FrameEnvironment* env) {
   }
   const FrameRef source = child->FetchFrame(n, env);
   if (source_is_yuy2) {
-    FrameRows rows(PickYuy2ToYv12(env->CpuFlags(), CachedAvx2Allowed()), *source, *output_frame);
+    FrameRows rows(PickYuy2ToYv12(FeaturesWith(env->CpuFlags())), *source, *output_frame);
     // A source frame taller than the output converts only the output's lines.
     const int lines = std::min(source->height, output_frame->height);
     if (interlaced) {

@@ -3,26 +3,13 @@
 #include <atomic>
 
 #include "platform/cpu_id.h"
+#include "platform/processor_features.h"
 
 namespace zf {
 namespace {
 
-// The bits of the identification leaves that the flag word is made of.
-constexpr uint32_t LEAF1_EDX_MMX = 1u << 23;
-constexpr uint32_t LEAF1_EDX_SSE = 1u << 25;
-constexpr uint32_t LEAF1_EDX_SSE2 = 1u << 26;
-constexpr uint32_t LEAF1_ECX_SSE3 = 1u << 0;
-constexpr uint32_t EXT1_EDX_MMX_EXTENSIONS = 1u << 22;
-constexpr uint32_t EXT1_EDX_3DNOW_EXT = 1u << 30;
-constexpr uint32_t EXT1_EDX_3DNOW = 1u << 31;
-
-constexpr uint32_t EXTENDED_LEAVES = 0x80000000u;
-constexpr uint32_t EXTENDED_LEAF1 = 0x80000001u;
-
 // Both set whenever the identification instruction exists.
 constexpr int32_t CPU_ID_PRESENT = 0x1 | 0x2;
-
-enum Register { EAX, EBX, ECX, EDX };
 
 // The cache: the "known" bit is set before the word is stored. Calls come
 // one at a time; relaxed atomics keep the race checkers quiet.
@@ -48,37 +35,32 @@ void SetCachedCpuFlags(int32_t flags) {
   cpu_flags.store(flags, std::memory_order_relaxed);
 }
 
-bool CachedAvx2Allowed() { return !avx2_forbidden.load(std::memory_order_relaxed) && HasAvx2(); }
-
-bool CachedAvx512Allowed() {
-  return !avx512_forbidden.load(std::memory_order_relaxed) && CachedAvx2Allowed() && HasAvx512();
+CpuFeatures FeaturesWith(int32_t flags) {
+  CpuFeatures features;
+  features.flags = flags;
+  features.avx2 = !avx2_forbidden.load(std::memory_order_relaxed) && HasAvx2();
+  features.avx512 = features.avx2 && !avx512_forbidden.load(std::memory_order_relaxed) && HasAvx512();
+  return features;
 }
+
+CpuFeatures CachedCpuFeatures() { return FeaturesWith(CachedCpuFlags()); }
 
 void SetCachedAvx512Allowed(bool allowed) { avx512_forbidden.store(!allowed, std::memory_order_relaxed); }
 
 void SetCachedAvx2Allowed(bool allowed) { avx2_forbidden.store(!allowed, std::memory_order_relaxed); }
 
 int32_t DetectCpu() {
-  if (!CpuIdAvailable()) return 0;
+  const ProcessorFeatures& processor = Processor();
+  if (!processor.identified) return 0;
   int32_t flags = CPU_ID_PRESENT;
-  uint32_t regs[4];
-  CpuId(0, regs);
-  if (regs[EAX] == 0) return flags;
-
-  CpuId(1, regs);
-  if (regs[EDX] & LEAF1_EDX_MMX) flags |= CPU_MMX;
-  if (regs[EDX] & LEAF1_EDX_SSE) flags |= CPU_ISSE | CPU_SSE;
-  if (regs[EDX] & LEAF1_EDX_SSE2) flags |= CPU_SSE2;
-  if (regs[ECX] & LEAF1_ECX_SSE3) flags |= CPU_SSE3;
-
-  CpuId(EXTENDED_LEAVES, regs);
-  if (regs[EAX] >= EXTENDED_LEAF1) {
-    CpuId(EXTENDED_LEAF1, regs);
-    if (regs[EDX] & EXT1_EDX_3DNOW) flags |= CPU_3DNOW;
-    if (regs[EDX] & EXT1_EDX_3DNOW_EXT) flags |= CPU_3DNOW_EXT;
-    if (regs[EDX] & EXT1_EDX_MMX_EXTENSIONS) flags |= CPU_ISSE;
-  }
-
+  if (!processor.leaves) return flags;
+  if (processor.mmx) flags |= CPU_MMX;
+  if (processor.sse) flags |= CPU_ISSE | CPU_SSE;
+  if (processor.sse2) flags |= CPU_SSE2;
+  if (processor.sse3) flags |= CPU_SSE3;
+  if (processor.three_d_now) flags |= CPU_3DNOW;
+  if (processor.three_d_now_ext) flags |= CPU_3DNOW_EXT;
+  if (processor.mmx_extensions) flags |= CPU_ISSE;
   if (flags & (CPU_SSE | CPU_SSE2)) flags = ProbeSse(flags);
   return flags;
 }

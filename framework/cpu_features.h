@@ -15,22 +15,30 @@ inline constexpr int32_t CPU_3DNOW = 0x40;
 inline constexpr int32_t CPU_3DNOW_EXT = 0x80;
 inline constexpr int32_t CPU_SSE3 = 0x100;
 
+// What every kernel is picked by: the flag word, which chooses the form and
+// so the bytes, and the wider instructions allowed to give that form's
+// bytes faster.
+struct CpuFeatures {
+  int32_t flags = 0;
+  bool avx2 = false;    // AVX2 instructions may serve the rows CPU_SSE2 selects
+  bool avx512 = false;  // with avx2, the 512-bit ones too
+};
+
 // The flag word of the whole library. The first call detects; later calls
 // return the same word.
 int32_t CachedCpuFlags();
 
+// The word `flags` with the wider instructions the library allows: those
+// of the platform's detection (HasAvx2(), HasAvx512()) unless a test forbade
+// them, the 512-bit ones only with AVX2.
+CpuFeatures FeaturesWith(int32_t flags);
+
+// FeaturesWith(CachedCpuFlags()).
+CpuFeatures CachedCpuFeatures();
+
 // Replaces the cached word as if detection had produced `flags`, so that a
 // test chooses the kernels CopyRows and the filters take.
 void SetCachedCpuFlags(int32_t flags);
-
-// Whether the kernel rows the word selects may use AVX2 instructions, which
-// have no bit in the word and give the same bytes faster: the platform's
-// detection (HasAvx2()) unless a test forbade them. Cached beside the word.
-bool CachedAvx2Allowed();
-
-// Whether those rows may also use the 512-bit instructions of HasAvx512():
-// only where AVX2 is allowed too, so that forbidding AVX2 forbids them.
-bool CachedAvx512Allowed();
 
 // Forbids the 512-bit instructions (false), so that a test chooses the AVX2
 // rows on a processor that has both, or allows them again (true).

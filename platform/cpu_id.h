@@ -13,18 +13,6 @@ bool CpuIdAvailable();
 // EAX, EBX, ECX, EDX in regs. Only call it when CpuIdAvailable().
 void CpuId(uint32_t leaf, uint32_t regs[4]);
 
-// True when the processor and the operating system both support AVX2 (CPUID
-// leaf 7, and the vector register state enabled as XGETBV reports it). A
-// detection of its own, cached at its first call: it never changes the flag
-// word, and lets a kernel that the word selected use faster instructions for
-// the same bytes. False off x86 and without the identification instruction.
-bool HasAvx2();
-
-// True when the processor and the operating system both support the 512-bit
-// instructions the widest kernel rows use: AVX-512 F, BW, VBMI and VNNI (with
-// AVX2), and the mask and 512-bit register state saved. Cached like HasAvx2().
-bool HasAvx512();
-
 // The body of an instruction trial: a function whose first instruction is the
 // one under trial, followed by a return.
 using TrialBody = void (*)();

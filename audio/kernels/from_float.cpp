@@ -17,14 +17,13 @@ constexpr FromFloatKernels SSE2_ON_AVX2 = {FloatToU8Row_C, FloatToS16Row_AVX2, F
 constexpr FromFloatKernels THREE_D_NOW = {FloatToU8Row_C, FloatToS16Row_3DNOW, FloatToS24Row_C, FloatToS32Row_3DNOW};
 #endif
 
-const FromFloatKernels& PickForm(int32_t cpu_flags, bool avx2) {
+const FromFloatKernels& PickForm(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
-  if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
-  if (cpu_flags & CPU_SSE2) return avx2 ? SSE2_ON_AVX2 : SSE2;
-  if (cpu_flags & CPU_SSE) return SSE;
+  if (cpu.flags & CPU_3DNOW_EXT) return THREE_D_NOW;
+  if (cpu.flags & CPU_SSE2) return cpu.avx2 ? SSE2_ON_AVX2 : SSE2;
+  if (cpu.flags & CPU_SSE) return SSE;
 #endif
-  static_cast<void>(cpu_flags);
-  static_cast<void>(avx2);
+  static_cast<void>(cpu);
   return PLAIN;
 }
 
@@ -40,8 +39,8 @@ GroupSpan Sse2GroupSpan(const uint8_t* dst, int32_t sample_bytes, int32_t n) {
   return {head, head + (n - head) / 8 * 8};
 }
 
-FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags, bool avx2) {
-  return PickForm(cpu_flags, avx2).For(sample_type, nullptr);
+FromFloatRowFn PickFromFloat(int32_t sample_type, const CpuFeatures& cpu) {
+  return PickForm(cpu).For(sample_type, nullptr);
 }
 
 }  // namespace zf

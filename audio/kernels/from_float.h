@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // 32-bit floats (full scale +-1.0) to integer audio samples.
@@ -14,10 +16,10 @@ using FromFloatRowFn = void (*)(const float* src, uint8_t* dst, int32_t n);
 
 // The kernel for a target of `sample_type` (a SAMPLE_* code) under a flag
 // word: the 3DNow! form with CPU_3DNOW_EXT, else the SSE2 form with CPU_SSE2
-// (in AVX2 instructions with `avx2`, true only where the processor has
-// them), else the SSE form with CPU_SSE, else the plain form. Null for a
-// code other than the four integer types: such a target gets nothing written.
-FromFloatRowFn PickFromFloat(int32_t sample_type, int32_t cpu_flags, bool avx2);
+// (in AVX2 instructions with `cpu.avx2`), else the SSE form with CPU_SSE,
+// else the plain form. Null for a code other than the four integer types:
+// such a target gets nothing written.
+FromFloatRowFn PickFromFloat(int32_t sample_type, const CpuFeatures& cpu);
 
 // The scalar rule, with scale S, lower limit L, upper test value H and top
 // value T of the target (U8: 128, -128, 127, 127; S16: 32768, -32768, 32767,

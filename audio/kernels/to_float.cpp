@@ -17,23 +17,22 @@ constexpr ToFloatKernels SSE_ON_AVX2 = {U8ToFloatRow_AVX2, S16ToFloatRow_AVX2, S
 constexpr ToFloatKernels THREE_D_NOW = {U8ToFloatRow_C, S16ToFloatRow_C, S24ToFloatRow_C, S32ToFloatRow_3DNOW};
 #endif
 
-const ToFloatKernels& PickForm(int32_t cpu_flags, bool avx2) {
+const ToFloatKernels& PickForm(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
-  if (cpu_flags & CPU_3DNOW_EXT) return THREE_D_NOW;
-  if (cpu_flags & CPU_SSE) {
-    if (!(cpu_flags & CPU_SSE2)) return SSE;
-    return avx2 ? SSE_ON_AVX2 : SSE_ON_SSE2;
+  if (cpu.flags & CPU_3DNOW_EXT) return THREE_D_NOW;
+  if (cpu.flags & CPU_SSE) {
+    if (!(cpu.flags & CPU_SSE2)) return SSE;
+    return cpu.avx2 ? SSE_ON_AVX2 : SSE_ON_SSE2;
   }
 #endif
-  static_cast<void>(cpu_flags);
-  static_cast<void>(avx2);
+  static_cast<void>(cpu);
   return PLAIN;
 }
 
 }  // namespace
 
-ToFloatRowFn PickToFloat(int32_t sample_type, int32_t cpu_flags, bool avx2) {
-  return PickForm(cpu_flags, avx2).For(sample_type, SilenceToFloatRow_C);
+ToFloatRowFn PickToFloat(int32_t sample_type, const CpuFeatures& cpu) {
+  return PickForm(cpu).For(sample_type, SilenceToFloatRow_C);
 }
 
 }  // namespace zf

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // Audio samples to 32-bit floats in -1.0 ... 1.0.
@@ -15,11 +17,11 @@ using ToFloatRowFn = void (*)(const uint8_t* src, uint8_t* dst_f32, int32_t n);
 
 // The kernel for samples of `sample_type` (a SAMPLE_* code) under a flag
 // word: the 3DNow! form with CPU_3DNOW_EXT, else the SSE form with CPU_SSE,
-// else the plain form. CPU_SSE2, and `avx2` with it (AVX2 instructions
+// else the plain form. CPU_SSE2, and `cpu.avx2` with it (AVX2 instructions
 // allowed; true only where the processor has them), only pick faster
 // instructions for the SSE form's results. A code other than the four
 // integer types gets SilenceToFloatRow_C.
-ToFloatRowFn PickToFloat(int32_t sample_type, int32_t cpu_flags, bool avx2);
+ToFloatRowFn PickToFloat(int32_t sample_type, const CpuFeatures& cpu);
 
 // The rules, per sample:
 //   U8   (u - 128) x 2^-7

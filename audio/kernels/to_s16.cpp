@@ -20,14 +20,13 @@ constexpr ToS16Kernels SSE2_ON_AVX2 = {U8ToS16Row_AVX2, nullptr, S24ToS16Row_AVX
 #endif
 
 // Null where the word's from-float form has no one-pass kernels.
-const ToS16Kernels* PickForm(int32_t cpu_flags, bool avx2) {
+const ToS16Kernels* PickForm(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
-  if (cpu_flags & CPU_3DNOW_EXT) return nullptr;
-  if (cpu_flags & CPU_SSE2) return avx2 ? &SSE2_ON_AVX2 : &SSE2;
-  if (cpu_flags & CPU_SSE) return nullptr;
+  if (cpu.flags & CPU_3DNOW_EXT) return nullptr;
+  if (cpu.flags & CPU_SSE2) return cpu.avx2 ? &SSE2_ON_AVX2 : &SSE2;
+  if (cpu.flags & CPU_SSE) return nullptr;
 #endif
-  static_cast<void>(cpu_flags);
-  static_cast<void>(avx2);
+  static_cast<void>(cpu);
   return &PLAIN;
 }
 
@@ -46,8 +45,8 @@ void PlainStepsInRuns(const uint8_t* src, uint8_t* dst_s16, int32_t n) {
 
 }  // namespace
 
-ToS16RowFn PickToS16(int32_t sample_type, int32_t cpu_flags, bool avx2) {
-  const ToS16Kernels* form = PickForm(cpu_flags, avx2);
+ToS16RowFn PickToS16(int32_t sample_type, const CpuFeatures& cpu) {
+  const ToS16Kernels* form = PickForm(cpu);
   return form ? form->For(sample_type, nullptr) : nullptr;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // Integer samples straight to 16-bit in one pass, with the bytes of the two
@@ -22,7 +24,7 @@ using ToS16RowFn = void (*)(const uint8_t* src, uint8_t* dst_s16, int32_t n);
 // words and codes, whose conversions take their two steps. With CPU_SSE2,
 // `avx2` (true only where the processor has AVX2) picks AVX2 instructions
 // for the same bytes.
-ToS16RowFn PickToS16(int32_t sample_type, int32_t cpu_flags, bool avx2);
+ToS16RowFn PickToS16(int32_t sample_type, const CpuFeatures& cpu);
 
 // Both steps in their plain forms: the scalar rule for every sample.
 void U8ToS16Row_C(const uint8_t* src_u8, uint8_t* dst_s16, int32_t n);

@@ -17,21 +17,19 @@ constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX512, Rgb32To
 
 }  // namespace
 
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2, bool avx512) {
+const RgbToYuy2Kernels& PickRgbToYuy2(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
   // CPU_MMX changes the bytes (the vector form's coefficients); the other
   // bits only choose the instructions.
-  if (cpu_flags & CPU_MMX) {
-    if (cpu_flags & CPU_SSE2) {
-      if (!avx2) return VECTOR_SSE2;
-      return avx512 ? VECTOR_AVX512 : VECTOR_AVX2;
+  if (cpu.flags & CPU_MMX) {
+    if (cpu.flags & CPU_SSE2) {
+      if (!cpu.avx2) return VECTOR_SSE2;
+      return cpu.avx512 ? VECTOR_AVX512 : VECTOR_AVX2;
     }
     return VECTOR_MMX;
   }
 #else
-  (void)cpu_flags;
-  (void)avx2;
-  (void)avx512;
+  (void)cpu;
 #endif
   return SCALAR;
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // RGB rows (pixels B, G, R for 3-byte pixels, B, G, R, ignored for 4-byte
@@ -51,10 +53,9 @@ struct RgbToYuy2Kernels {
 };
 
 // The scalar form without CPU_MMX, the vector form with it. CPU_SSE2, and
-// `avx2` with it (AVX2 instructions allowed; true only where the processor
-// has them) and `avx512` with that (the 512-bit ones allowed), only pick
-// faster instructions for the vector form's bytes.
-const RgbToYuy2Kernels& PickRgbToYuy2(int32_t cpu_flags, bool avx2, bool avx512);
+// `cpu.avx2` with it and `cpu.avx512` with that, only pick faster
+// instructions for the vector form's bytes.
+const RgbToYuy2Kernels& PickRgbToYuy2(const CpuFeatures& cpu);
 
 struct VectorMatrix {
   int16_t kr;

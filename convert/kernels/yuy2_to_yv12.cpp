@@ -16,18 +16,17 @@ constexpr Yuy2ToYv12Kernels WITH_AVX2_ISSE = {Yuy2LumaRow_AVX2, AverageUpRow_AVX
 
 }  // namespace
 
-const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags, bool avx2) {
+const Yuy2ToYv12Kernels& PickYuy2ToYv12(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
   // CPU_ISSE changes the bytes of the blend (BlendFast); the other bits, and
   // AVX2 within what CPU_SSE2 selected, only choose the instructions.
-  const bool fast_blend = (cpu_flags & CPU_ISSE) != 0;
-  if ((cpu_flags & CPU_SSE2) && avx2) return fast_blend ? WITH_AVX2_ISSE : WITH_AVX2;
-  if (cpu_flags & CPU_SSE2) return fast_blend ? WITH_SSE2_ISSE : WITH_SSE2;
+  const bool fast_blend = (cpu.flags & CPU_ISSE) != 0;
+  if ((cpu.flags & CPU_SSE2) && cpu.avx2) return fast_blend ? WITH_AVX2_ISSE : WITH_AVX2;
+  if (cpu.flags & CPU_SSE2) return fast_blend ? WITH_SSE2_ISSE : WITH_SSE2;
   if (fast_blend) return WITH_ISSE;
-  if (cpu_flags & CPU_MMX) return WITH_MMX;
+  if (cpu.flags & CPU_MMX) return WITH_MMX;
 #else
-  (void)cpu_flags;
-  (void)avx2;
+  (void)cpu;
 #endif
   return PLAIN;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // Packed 4:2:2 rows (Y0 U Y1 V per pixel pair) to planar 4:2:0 rows.
@@ -27,12 +29,10 @@ struct Yuy2ToYv12Kernels {
   ChromaRowFn blend;    // interlaced: BlendExact, or BlendFast with CPU_ISSE
 };
 
-// The kernels for a flag word; the same arguments give the same table.
+// The kernels for a flag word; the same features give the same table.
 // CPU_ISSE selects BlendFast, without it BlendExact; every other bit only
-// picks faster instructions for the same bytes, and so does `avx2` (AVX2
-// instructions may serve the rows CPU_SSE2 selects; pass true only where the
-// processor has them, as CachedAvx2Allowed() says).
-const Yuy2ToYv12Kernels& PickYuy2ToYv12(int32_t cpu_flags, bool avx2);
+// picks faster instructions for the same bytes, and so does `cpu.avx2`.
+const Yuy2ToYv12Kernels& PickYuy2ToYv12(const CpuFeatures& cpu);
 
 // The rules, per byte:
 //   AverageUp(a, b)        = (a + b + 1) >> 1

@@ -14,19 +14,18 @@ constexpr Yv12ToYuy2Kernels WITH_AVX2 = {Yv12ToYuy2Row_AVX2, Yv12ToYuy2BlendFast
 
 }  // namespace
 
-const Yv12ToYuy2Kernels& PickYv12ToYuy2(int32_t cpu_flags, bool avx2) {
+const Yv12ToYuy2Kernels& PickYv12ToYuy2(const CpuFeatures& cpu) {
 #if ZF_ARCH_X86
   // CPU_ISSE changes the bytes of the blend (BlendFast); the vector forms
   // beyond it are the same bytes, faster. Every processor with CPU_SSE2 also
   // has CPU_ISSE, so the exact blend needs no form past MMX.
-  if (cpu_flags & CPU_ISSE) {
-    if (cpu_flags & CPU_SSE2) return avx2 ? WITH_AVX2 : WITH_SSE2;
+  if (cpu.flags & CPU_ISSE) {
+    if (cpu.flags & CPU_SSE2) return cpu.avx2 ? WITH_AVX2 : WITH_SSE2;
     return WITH_ISSE;
   }
-  if (cpu_flags & CPU_MMX) return WITH_MMX;
+  if (cpu.flags & CPU_MMX) return WITH_MMX;
 #else
-  (void)cpu_flags;
-  (void)avx2;
+  (void)cpu;
 #endif
   return PLAIN;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/cpu_features.h"
+
 namespace zf {
 
 // Planar 4:2:0 rows to packed 4:2:2 rows.
@@ -28,12 +30,10 @@ struct Yv12ToYuy2Kernels {
   Yv12ToYuy2BlendRowFn blend;  // BlendExact, or BlendFast with CPU_ISSE
 };
 
-// The kernels for a flag word; the same arguments give the same table.
+// The kernels for a flag word; the same features give the same table.
 // CPU_ISSE selects BlendFast, without it BlendExact; the other bits only pick
-// faster instructions for the same bytes, and so does `avx2` (AVX2
-// instructions may serve the rows CPU_SSE2 selects; true only where the
-// processor has them).
-const Yv12ToYuy2Kernels& PickYv12ToYuy2(int32_t cpu_flags, bool avx2);
+// faster instructions for the same bytes, and so does `cpu.avx2`.
+const Yv12ToYuy2Kernels& PickYv12ToYuy2(const CpuFeatures& cpu);
 
 // The blend rules, per byte:
 //   AverageUp(a, b)       = (a + b + 1) >> 1

@@ -19,6 +19,7 @@
 
 #include "framework/cpu_features.h"
 #include "platform/cpu_id.h"
+#include "platform/processor_features.h"
 
 namespace zf::test {
 
@@ -42,11 +43,15 @@ inline bool RunsHere(int32_t needs) {
   return (present & needs & INSTRUCTION_BITS) == (needs & INSTRUCTION_BITS);
 }
 
-// The flag word and the AVX2 allowance of a test's word, as the pickers take
-// them.
-inline int32_t FlagsOf(int32_t word) { return word & ~(WITH_AVX2 | WITH_AVX512); }
-inline bool Avx2Of(int32_t word) { return (word & WITH_AVX2) != 0; }
-inline bool Avx512Of(int32_t word) { return (word & WITH_AVX512) != 0 && Avx2Of(word); }
+// The flag word and the wider instructions of a test's word, as the
+// pickers take them.
+inline CpuFeatures FeaturesOf(int32_t word) {
+  CpuFeatures features;
+  features.flags = word & ~(WITH_AVX2 | WITH_AVX512);
+  features.avx2 = (word & WITH_AVX2) != 0;
+  features.avx512 = features.avx2 && (word & WITH_AVX512) != 0;
+  return features;
+}
 
 // The one message of a row skipped because this processor cannot run it.
 inline std::string CannotRunHere(const std::string& name) { return name + " cannot run on this processor"; }

@@ -22,9 +22,7 @@ namespace zf::test {
 // allowances back.
 class ForcedEnvironment : public ServerEnvironment {
  public:
-  explicit ForcedEnvironment(int32_t word) : flags(FlagsOf(word)), avx2(Avx2Of(word)), avx512(Avx512Of(word)) {
-    Force();
-  }
+  explicit ForcedEnvironment(int32_t word) : forced(FeaturesOf(word)) { Force(); }
   ~ForcedEnvironment() override {
     static const int32_t detected = DetectCpu();
     SetCachedCpuFlags(detected);
@@ -33,19 +31,17 @@ class ForcedEnvironment : public ServerEnvironment {
   }
   int32_t CpuFlags() override {
     Force();
-    return flags;
+    return forced.flags;
   }
 
  private:
   void Force() const {
-    SetCachedCpuFlags(flags);
-    SetCachedAvx2Allowed(avx2);
-    SetCachedAvx512Allowed(avx512);
+    SetCachedCpuFlags(forced.flags);
+    SetCachedAvx2Allowed(forced.avx2);
+    SetCachedAvx512Allowed(forced.avx512);
   }
 
-  int32_t flags;
-  bool avx2;
-  bool avx512;
+  CpuFeatures forced;
 };
 
 // Collects every diagnostic written while it lives; restores the previous

@@ -6,6 +6,7 @@
 #include "kernel_check.h"
 #include "platform/arch.h"
 #include "platform/cpu_id.h"
+#include "platform/processor_features.h"
 
 namespace zf {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr int32_t ANNOUNCED_SSE = 0x3 | CPU_MMX | CPU_ISSE | CPU_SSE | CPU_SSE2 | CPU_SSE3;
 
 // Puts the detected word and allowances back after a test forced others.
-class CpuFeatures : public ::testing::Test {
+class CpuFeaturesTest : public ::testing::Test {
  protected:
   void TearDown() override {
     SetCachedCpuFlags(DetectCpu());
@@ -22,20 +23,20 @@ class CpuFeatures : public ::testing::Test {
   }
 };
 
-TEST_F(CpuFeatures, FaultingTrialClearsOnlySseAndSse2) {
+TEST_F(CpuFeaturesTest, FaultingTrialClearsOnlySseAndSse2) {
   if (!ZF_ARCH_X86) GTEST_SKIP() << "no instruction trial off x86";
   EXPECT_EQ(ProbeSseWith(ANNOUNCED_SSE, FaultingTrialBody), ANNOUNCED_SSE & ~(CPU_SSE | CPU_SSE2));
   // The handler is gone after a trial: a second fault is caught the same way.
   EXPECT_EQ(ProbeSseWith(CPU_ISSE | CPU_SSE, FaultingTrialBody), CPU_ISSE);
 }
 
-TEST_F(CpuFeatures, SseTrialKeepsTheWordWhereSseRuns) {
+TEST_F(CpuFeaturesTest, SseTrialKeepsTheWordWhereSseRuns) {
   ZF_SKIP_UNLESS_RUNS_HERE("The SSE trial", CPU_SSE);
   EXPECT_EQ(ProbeSseWith(ANNOUNCED_SSE, SseTrialBody), ANNOUNCED_SSE);
   EXPECT_EQ(ProbeSse(ANNOUNCED_SSE), ANNOUNCED_SSE);
 }
 
-TEST_F(CpuFeatures, CpuFlagsDetectsOnlyOnce) {
+TEST_F(CpuFeaturesTest, CpuFlagsDetectsOnlyOnce) {
   constexpr int32_t FORCED = 0x3 | CPU_MMX | CPU_3DNOW;  // no processor of today gives this word
   SetCachedCpuFlags(FORCED);
   ServerEnvironment env;
@@ -46,34 +47,34 @@ TEST_F(CpuFeatures, CpuFlagsDetectsOnlyOnce) {
 
 // AVX2 serves the kernel rows where the processor has it, until a test
 // forbids it; allowing it again never goes beyond the processor.
-TEST_F(CpuFeatures, Avx2AllowanceFollowsTheProcessorUnlessForbidden) {
+TEST_F(CpuFeaturesTest, Avx2AllowanceFollowsTheProcessorUnlessForbidden) {
   SetCachedCpuFlags(DetectCpu());
   SetCachedAvx2Allowed(true);
-  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2());
+  EXPECT_EQ(CachedCpuFeatures().avx2, HasAvx2());
   SetCachedAvx2Allowed(false);
-  EXPECT_FALSE(CachedAvx2Allowed());
+  EXPECT_FALSE(CachedCpuFeatures().avx2);
   EXPECT_EQ(CachedCpuFlags(), DetectCpu()) << "the flag word stays as it is";
   SetCachedAvx2Allowed(true);
-  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2());
+  EXPECT_EQ(CachedCpuFeatures().avx2, HasAvx2());
 }
 
 // The 512-bit instructions likewise, and never without AVX2: forbidding
 // AVX2 forbids them, and a processor with them has AVX2.
-TEST_F(CpuFeatures, Avx512AllowanceNeedsAvx2AndTheProcessor) {
+TEST_F(CpuFeaturesTest, Avx512AllowanceNeedsAvx2AndTheProcessor) {
   EXPECT_TRUE(!HasAvx512() || HasAvx2());
-  EXPECT_EQ(CachedAvx512Allowed(), HasAvx512());
+  EXPECT_EQ(CachedCpuFeatures().avx512, HasAvx512());
   SetCachedAvx2Allowed(false);
-  EXPECT_FALSE(CachedAvx512Allowed());
+  EXPECT_FALSE(CachedCpuFeatures().avx512);
   SetCachedAvx2Allowed(true);
   SetCachedAvx512Allowed(false);
-  EXPECT_FALSE(CachedAvx512Allowed());
-  EXPECT_EQ(CachedAvx2Allowed(), HasAvx2()) << "AVX2 stays allowed";
+  EXPECT_FALSE(CachedCpuFeatures().avx512);
+  EXPECT_EQ(CachedCpuFeatures().avx2, HasAvx2()) << "AVX2 stays allowed";
   SetCachedAvx512Allowed(true);
-  EXPECT_EQ(CachedAvx512Allowed(), HasAvx512());
+  EXPECT_EQ(CachedCpuFeatures().avx512, HasAvx512());
 }
 
 #if ZF_ARCH_X86
-TEST_F(CpuFeatures, DetectCpuAgreesWithTheProcessor) {
+TEST_F(CpuFeaturesTest, DetectCpuAgreesWithTheProcessor) {
   const int32_t flags = DetectCpu();
   EXPECT_EQ(flags & 0x3, 0x3);
   // The compiler's own reading of the processor, taken independently.

@@ -118,7 +118,7 @@ TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
       alignas(16) uint8_t got[32];
       uint8_t want[4];
       StoreSample(want, expected, t);
-      PickFromFloat(t.type, FlagsOf(form.word), Avx2Of(form.word))(src, got, 8);
+      PickFromFloat(t.type, FeaturesOf(form.word))(src, got, 8);
       for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(0, std::memcmp(got + t.bytes * i, want, t.bytes)) << "sample " << i;
       }
@@ -128,7 +128,7 @@ TEST(FromFloatRow, TiesClampingInfinitiesAndNaNInEveryForm) {
 
 TEST(FromFloatRow, UnknownTargetsHaveNoKernel) {
   for (const auto& form : AUDIO_FORMS) {
-    for (int32_t type : {0, 3, SAMPLE_F32, 32, -1}) EXPECT_EQ(PickFromFloat(type, FlagsOf(form.word), Avx2Of(form.word)), nullptr) << type;
+    for (int32_t type : {0, 3, SAMPLE_F32, 32, -1}) EXPECT_EQ(PickFromFloat(type, FeaturesOf(form.word)), nullptr) << type;
   }
 }
 

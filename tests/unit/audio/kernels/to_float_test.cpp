@@ -102,7 +102,7 @@ TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
       std::vector<uint8_t> src;
       for (int i = 0; i < 5; ++i) src.insert(src.end(), e.bytes, e.bytes + bytes);
       float out[5];
-      PickToFloat(e.sample_type, FlagsOf(form.word), Avx2Of(form.word))(src.data(), reinterpret_cast<uint8_t*>(out), 5);
+      PickToFloat(e.sample_type, FeaturesOf(form.word))(src.data(), reinterpret_cast<uint8_t*>(out), 5);
       for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], truncates ? e.truncated : e.plain) << "grouped sample " << i;
       EXPECT_EQ(out[4], e.plain) << "the sample after the group";
     }
@@ -112,7 +112,7 @@ TEST(ToFloatRow, FullScaleSilenceAndSmallestStepsInEveryForm) {
 TEST(ToFloatRow, UnknownTypesGiveSilence) {
   for (int32_t type : {0, 3, 32, -1}) {
     float out[3] = {1.0f, 1.0f, 1.0f};
-    PickToFloat(type, 0, false)(nullptr, reinterpret_cast<uint8_t*>(out), 3);
+    PickToFloat(type, CpuFeatures{})(nullptr, reinterpret_cast<uint8_t*>(out), 3);
     EXPECT_EQ(out[0], 0.0f);
     EXPECT_EQ(out[2], 0.0f);
   }
