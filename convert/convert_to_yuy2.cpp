@@ -3,6 +3,7 @@
 #include "convert/convert_to_yuy2_planar.h"
 #include "convert/convert_to_yuy2_rgb.h"
 #include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/rgb_to_yv12.h"
 #include "convert/kernels/yv12_to_yuy2.h"
 #include "framework/cpu_features.h"
 #include "platform/text_compare.h"
@@ -67,8 +68,8 @@ bool ConvertToYUY2::FetchPlanar(int32_t n, FrameEnvironment* env, VideoFrame& pl
   const int32_t flags = env->CpuFlags();
   const bool rgb32 = IsOfType(source_pixel_type, PIXEL_RGB32);
   if ((flags & CPU_MMX) == 0 || !(rgb32 || IsOfType(source_pixel_type, PIXEL_RGB24))) return false;
-  const RgbToYuy2Kernels& kernels = PickRgbToYuy2(FeaturesWith(flags));
-  const RgbToYv12RowsFn rows = rgb32 ? kernels.rgb32_planar : kernels.rgb24_planar;
+  const RgbToYv12Kernels& kernels = PickRgbToYv12(FeaturesWith(flags));
+  const RgbToYv12RowsFn rows = rgb32 ? kernels.rgb32 : kernels.rgb24;
   if (rows == nullptr) return false;
   const FrameRef source = child->FetchFrame(n, env);
   return WalkRgbToYv12(*source, planar, info.width, info.height, rgb32 ? 4 : 3, rows, matrix);

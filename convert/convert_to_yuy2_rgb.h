@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/rgb_to_yv12.h"
 #include "framework/video_frame.h"
 
 namespace zf {

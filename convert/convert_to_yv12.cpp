@@ -133,8 +133,8 @@ void ConvertInterlaced(FrameRows& rows, int lines) {
 
 }  // namespace
 
-ConvertToYV12::ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnvironment* env)
-    : FilterClip(child), interlaced(interlaced) {
+ConvertToYV12::ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnvironment* env, ConvertToYUY2* rgb_stage)
+    : FilterClip(child), interlaced(interlaced), rgb_stage(rgb_stage) {
   if ((info.width & 1) != 0) env->Report("ConvertToYV12: Image width must be multiple of 2");
   if (interlaced && (info.height & 3) != 0) {
     env->Report("ConvertToYV12: Interlaced image height must be multiple of 4");
@@ -146,14 +146,13 @@ ConvertToYV12::ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnviron
     env->Report("ConvertToYV12: YV12 support require a MMX capable processor.");
   }
   output_frame = FrameRef(CreateVideoFrame());
-  packed_stage = dynamic_cast<ConvertToYUY2*>(child.get());
 }
 
 FrameRef ConvertToYV12::FetchFrame(int32_t n, FrameEnvironment* env) {
   env->NewFrame(output_frame, info, 16);
   // Over RGB the packed frame need not be made: both rules run on two lines
   // at a time, straight from the RGB frame.
-  if (source_is_yuy2 && !interlaced && packed_stage && packed_stage->FetchPlanar(n, env, *output_frame)) {
+  if (source_is_yuy2 && !interlaced && rgb_stage && rgb_stage->FetchPlanar(n, env, *output_frame)) {
     return output_frame;
   }
   const FrameRef source = child->FetchFrame(n, env);
@@ -177,8 +176,9 @@ Value CreateConvertToYV12(const Value& args, FrameEnvironment* env) {
   if (source.IsRgb()) {
     // The packed stage is always progressive; the interlaced flag belongs to
     // the planar stage.
-    const ClipRef packed(new ConvertToYUY2(clip, false, args.ElementAt(2).GetString(nullptr), env));
-    return Value(new ConvertToYV12(packed, interlaced, env));
+    auto* rgb_stage = new ConvertToYUY2(clip, false, args.ElementAt(2).GetString(nullptr), env);
+    const ClipRef packed(rgb_stage);
+    return Value(new ConvertToYV12(packed, interlaced, env, rgb_stage));
   }
   if (!args.ElementAt(2).IsVoid()) env->Report("ConvertToYV12: invalid \"matrix\" parameter (RGB data only)");
   if (source.IsType(PIXEL_YUY2)) return Value(new ConvertToYV12(clip, interlaced, env));

@@ -27,12 +27,12 @@ class ConvertToYUY2;
 //
 // A child that does not deliver YUY2 gets its output frame laid out and
 // returned unwritten. Every request overwrites the one output frame the
-// filter owns. Over "ConvertToYUY2" of RGB frames, progressive frames are
-// made in one walk from the RGB frames where the word allows it, with the
-// same bytes.
+// filter owns. Over `rgb_stage`, the "ConvertToYUY2" of RGB frames that is
+// its child, progressive frames are made in one walk from the RGB frames
+// where the word allows it, with the same bytes.
 class ConvertToYV12 : public FilterClip {
  public:
-  ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnvironment* env);
+  ConvertToYV12(const ClipRef& child, bool interlaced, FrameEnvironment* env, ConvertToYUY2* rgb_stage = nullptr);
 
   FrameRef FetchFrame(int32_t n, FrameEnvironment* env) override;
 
@@ -40,12 +40,12 @@ class ConvertToYV12 : public FilterClip {
   bool source_is_yuy2;
   bool interlaced;
   FrameRef output_frame;
-  ConvertToYUY2* packed_stage;  // the child, when it is "ConvertToYUY2"; else null
+  ConvertToYUY2* rgb_stage;  // the child, when it is "ConvertToYUY2" of RGB; else null
 };
 
 // args: [source clip, interlaced (bool, default false), matrix (text or
 // void)]. An RGB source gets "ConvertToYUY2" (progressive, with the matrix)
-// and "ConvertToYV12" over that; a YUY2 source "ConvertToYV12"; any other
+// and "ConvertToYV12" over that, as its RGB stage; a YUY2 source "ConvertToYV12"; any other
 // source comes back unchanged. A matrix for a source that is not RGB is
 // reported and ignored.
 Value CreateConvertToYV12(const Value& args, FrameEnvironment* env);

@@ -6,14 +6,11 @@
 namespace zf {
 namespace {
 
-constexpr RgbToYuy2Kernels SCALAR = {Rgb24ToYuy2ScalarRow_C, Rgb32ToYuy2ScalarRow_C, nullptr, nullptr};
-constexpr RgbToYuy2Kernels VECTOR_MMX = {Rgb24ToYuy2VectorRow_MMX, Rgb32ToYuy2VectorRow_MMX, nullptr, nullptr};
-constexpr RgbToYuy2Kernels VECTOR_SSE2 = {Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2VectorRow_SSE2,
-                                          Rgb24ToYv12VectorRows_SSE2, Rgb32ToYv12VectorRows_SSE2};
-constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2,
-                                          Rgb24ToYv12VectorRows_AVX2, Rgb32ToYv12VectorRows_AVX2};
-constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX512, Rgb32ToYuy2VectorRow_AVX512,
-                                            Rgb24ToYv12VectorRows_AVX512, Rgb32ToYv12VectorRows_AVX512};
+constexpr RgbToYuy2Kernels SCALAR = {Rgb24ToYuy2ScalarRow_C, Rgb32ToYuy2ScalarRow_C};
+constexpr RgbToYuy2Kernels VECTOR_MMX = {Rgb24ToYuy2VectorRow_MMX, Rgb32ToYuy2VectorRow_MMX};
+constexpr RgbToYuy2Kernels VECTOR_SSE2 = {Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2VectorRow_SSE2};
+constexpr RgbToYuy2Kernels VECTOR_AVX2 = {Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2};
+constexpr RgbToYuy2Kernels VECTOR_AVX512 = {Rgb24ToYuy2VectorRow_AVX512, Rgb32ToYuy2VectorRow_AVX512};
 
 }  // namespace
 

@@ -27,29 +27,13 @@ namespace zf {
 //   t = (Y0 + Y1 + luma_bias) x chroma_scale, dB = ((Bsum << 14) - t) >> 14
 //   U and V as in the scalar form.
 // The two forms differ in the last bit for some pixels.
-using RgbToYuy2RowFn = void (*)(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
+using RgbToYuy2Row = void(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
+using RgbToYuy2RowFn = RgbToYuy2Row*;
 
-// Two RGB rows to planar 4:2:0 in one pass: the vector form's packed bytes
-// of each row, taken apart. The luma of `src_upper`'s pairs goes to
-// `dst_y_upper`, that of `src_lower`'s to `dst_y_lower`; U and V of pair k
-// are AverageUp(a, b) = (a + b + 1) >> 1 of the two rows' U (and V) of pair
-// k. Reads exactly 2 x pairs pixels of each row and writes exactly
-// 2 x pairs luma bytes of each luma row and `pairs` bytes of U and of V.
-// The two luma rows may be the same row, which then gets the upper row's
-// luma. With `prefetch_offset` not 0 the kernel asks the cache, as it goes,
-// for the bytes that far from those it reads (a walk passes the distance to
-// rows it converts later, which must exist); the bytes written are the same.
-using RgbToYv12RowsFn = void (*)(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                 uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                 ptrdiff_t prefetch_offset);
 
 struct RgbToYuy2Kernels {
   RgbToYuy2RowFn rgb24;
   RgbToYuy2RowFn rgb32;
-  // The vector form straight to planar rows, where the word's instructions
-  // have such kernels (CPU_SSE2); null otherwise.
-  RgbToYv12RowsFn rgb24_planar;
-  RgbToYv12RowsFn rgb32_planar;
 };
 
 // The scalar form without CPU_MMX, the vector form with it. CPU_SSE2, and
@@ -75,41 +59,16 @@ inline constexpr VectorMatrix VECTOR_MATRICES[4] = {
     {6963, 23442, 2363, 16384, 0, 16384, 17588, 20723},     // MATRIX_PC709
 };
 
-void Rgb24ToYuy2ScalarRow_C(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb32ToYuy2ScalarRow_C(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-
-void Rgb24ToYuy2VectorRow_MMX(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb32ToYuy2VectorRow_MMX(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-
-void Rgb24ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb32ToYuy2VectorRow_SSE2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb24ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                ptrdiff_t prefetch_offset);
-void Rgb32ToYv12VectorRows_SSE2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                ptrdiff_t prefetch_offset);
+RgbToYuy2Row Rgb24ToYuy2ScalarRow_C, Rgb32ToYuy2ScalarRow_C;
+RgbToYuy2Row Rgb24ToYuy2VectorRow_MMX, Rgb32ToYuy2VectorRow_MMX;
+RgbToYuy2Row Rgb24ToYuy2VectorRow_SSE2, Rgb32ToYuy2VectorRow_SSE2;
 
 // AVX2 forms: call them only where the processor has AVX2 (HasAvx2()).
-void Rgb24ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb32ToYuy2VectorRow_AVX2(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb24ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                ptrdiff_t prefetch_offset);
-void Rgb32ToYv12VectorRows_AVX2(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                ptrdiff_t prefetch_offset);
+RgbToYuy2Row Rgb24ToYuy2VectorRow_AVX2, Rgb32ToYuy2VectorRow_AVX2;
 
 // AVX-512 forms: call them only where the processor has the instructions
 // (HasAvx512()).
-void Rgb24ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb32ToYuy2VectorRow_AVX512(const uint8_t* src_rgb, uint8_t* dst_yuy2, int pairs, int matrix);
-void Rgb24ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                  ptrdiff_t prefetch_offset);
-void Rgb32ToYv12VectorRows_AVX512(const uint8_t* src_upper, const uint8_t* src_lower, uint8_t* dst_y_upper,
-                                  uint8_t* dst_y_lower, uint8_t* dst_u, uint8_t* dst_v, int pairs, int matrix,
-                                  ptrdiff_t prefetch_offset);
+RgbToYuy2Row Rgb24ToYuy2VectorRow_AVX512, Rgb32ToYuy2VectorRow_AVX512;
 
 }  // namespace zf
 

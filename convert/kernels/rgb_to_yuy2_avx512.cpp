@@ -1,4 +1,5 @@
 #include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/rgb_to_yv12.h"
 
 #include <immintrin.h>
 

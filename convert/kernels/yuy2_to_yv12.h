@@ -16,12 +16,14 @@ namespace zf {
 // past its row size into the pitch.
 
 // dst_y[x] = src_yuy2[2x].
-using LumaRowFn = void (*)(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
+using Yuy2LumaRow = void(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
+using LumaRowFn = Yuy2LumaRow*;
 
 // One chroma row from two source lines: dst_u[k] from bytes 4k+1 and dst_v[k]
 // from bytes 4k+3 of `near_yuy2` and `far_yuy2`, by the kernel's rule.
-using ChromaRowFn = void (*)(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u,
-                             uint8_t* dst_v, int groups);
+using Yuy2ChromaRow = void(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
+                           int groups);
+using ChromaRowFn = Yuy2ChromaRow*;
 
 struct Yuy2ToYv12Kernels {
   LumaRowFn luma;
@@ -41,40 +43,21 @@ const Yuy2ToYv12Kernels& PickYuy2ToYv12(const CpuFeatures& cpu);
 //                            never above BlendExact, one below it for a
 //                            quarter of all pairs.
 
-void Yuy2LumaRow_C(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
-void AverageUpRow_C(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                    int groups);
-void BlendExactRow_C(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                     int groups);
+Yuy2LumaRow Yuy2LumaRow_C;
+Yuy2ChromaRow AverageUpRow_C, BlendExactRow_C;
 
-void Yuy2LumaRow_MMX(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
-void AverageUpRow_MMX(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                      int groups);
-void BlendExactRow_MMX(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
+Yuy2LumaRow Yuy2LumaRow_MMX;
+Yuy2ChromaRow AverageUpRow_MMX, BlendExactRow_MMX;
 
-void AverageUpRow_ISSE(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
-void BlendFastRow_ISSE(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
+Yuy2ChromaRow AverageUpRow_ISSE, BlendFastRow_ISSE;
 
-void Yuy2LumaRow_SSE2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
-void AverageUpRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
-void BlendExactRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                        int groups);
-void BlendFastRow_SSE2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
+Yuy2LumaRow Yuy2LumaRow_SSE2;
+Yuy2ChromaRow AverageUpRow_SSE2, BlendExactRow_SSE2, BlendFastRow_SSE2;
 
-// With CPU_SSE2 in the word and AVX2 allowed: the same
-// bytes as the SSE2 kernels, four groups a step.
-void Yuy2LumaRow_AVX2(const uint8_t* src_yuy2, uint8_t* dst_y, int groups);
-void AverageUpRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
-void BlendExactRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                        int groups);
-void BlendFastRow_AVX2(const uint8_t* near_yuy2, const uint8_t* far_yuy2, uint8_t* dst_u, uint8_t* dst_v,
-                       int groups);
+// With CPU_SSE2 in the word and AVX2 allowed: the same bytes as the SSE2
+// kernels, four groups a step.
+Yuy2LumaRow Yuy2LumaRow_AVX2;
+Yuy2ChromaRow AverageUpRow_AVX2, BlendExactRow_AVX2, BlendFastRow_AVX2;
 
 }  // namespace zf
 

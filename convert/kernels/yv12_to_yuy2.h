@@ -17,13 +17,14 @@ namespace zf {
 // pitch.
 
 // Chroma copied: byte 4k+1 is src_u[k], byte 4k+3 is src_v[k].
-using Yv12ToYuy2RowFn = void (*)(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v,
-                                 uint8_t* dst_yuy2, int groups);
+using Yv12ToYuy2Row = void(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
+                           int groups);
+using Yv12ToYuy2RowFn = Yv12ToYuy2Row*;
 
 // Chroma blended three to one toward the near row, U and V alike.
-using Yv12ToYuy2BlendRowFn = void (*)(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                                      const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2,
-                                      int groups);
+using Yv12ToYuy2BlendRow = void(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
+                                const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+using Yv12ToYuy2BlendRowFn = Yv12ToYuy2BlendRow*;
 
 struct Yv12ToYuy2Kernels {
   Yv12ToYuy2RowFn plain;
@@ -42,29 +43,13 @@ const Yv12ToYuy2Kernels& PickYv12ToYuy2(const CpuFeatures& cpu);
 //                           never above BlendExact, one below it for a
 //                           quarter of all pairs.
 
-void Yv12ToYuy2Row_C(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
-                     int groups);
-void Yv12ToYuy2BlendExactRow_C(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                               const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
-
-void Yv12ToYuy2Row_MMX(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
-                       int groups);
-void Yv12ToYuy2BlendExactRow_MMX(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
-
-void Yv12ToYuy2BlendFastRow_ISSE(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
-
-void Yv12ToYuy2Row_SSE2(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
-                        int groups);
-void Yv12ToYuy2BlendFastRow_SSE2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+Yv12ToYuy2Row Yv12ToYuy2Row_C, Yv12ToYuy2Row_MMX, Yv12ToYuy2Row_SSE2;
+Yv12ToYuy2BlendRow Yv12ToYuy2BlendExactRow_C, Yv12ToYuy2BlendExactRow_MMX, Yv12ToYuy2BlendFastRow_ISSE,
+    Yv12ToYuy2BlendFastRow_SSE2;
 
 // AVX2 forms: call them only where the processor has AVX2 (HasAvx2()).
-void Yv12ToYuy2Row_AVX2(const uint8_t* src_y, const uint8_t* src_u, const uint8_t* src_v, uint8_t* dst_yuy2,
-                        int groups);
-void Yv12ToYuy2BlendFastRow_AVX2(const uint8_t* src_y, const uint8_t* near_u, const uint8_t* far_u,
-                                 const uint8_t* near_v, const uint8_t* far_v, uint8_t* dst_yuy2, int groups);
+Yv12ToYuy2Row Yv12ToYuy2Row_AVX2;
+Yv12ToYuy2BlendRow Yv12ToYuy2BlendFastRow_AVX2;
 
 }  // namespace zf
 

@@ -11,6 +11,7 @@
 
 #include "convert/convert_to_yuy2.h"
 #include "convert/kernels/rgb_to_yuy2.h"
+#include "convert/kernels/rgb_to_yv12.h"
 #include "convert/rgb_to_yuy2_model.h"
 #include "framework/cpu_features.h"
 #include "kernel_check.h"
