@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // 32-bit floats (full scale +-1.0) to integer audio samples.
 //

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // Audio samples to 32-bit floats in -1.0 ... 1.0.
 //

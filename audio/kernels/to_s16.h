@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // Integer samples straight to 16-bit in one pass, with the bytes of the two
 // steps the flag word picks: every sample becomes its float by the plain

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // RGB rows (pixels B, G, R for 3-byte pixels, B, G, R, ignored for 4-byte
 // ones) to packed 4:2:2 rows, by one of the four colour matrices (0 to 3).

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // RGB rows straight to planar 4:2:0, two at a time, in the vector form of
 // the RGB to YUY2 family (rgb_to_yuy2.h) with its matrices.

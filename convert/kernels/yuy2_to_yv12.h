@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // Packed 4:2:2 rows (Y0 U Y1 V per pixel pair) to planar 4:2:0 rows.
 //

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/cpu_features.h"
 
 namespace zf {
+
+struct CpuFeatures;  // framework/cpu_features.h
 
 // Planar 4:2:0 rows to packed 4:2:2 rows.
 //

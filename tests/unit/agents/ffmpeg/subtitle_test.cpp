@@ -149,7 +149,7 @@ TEST_F(SubtitleTest, BurnsEachSubtitleInForItsTime) {
 
 // After pictures elsewhere, a seek into the middle of a subtitle shows it.
 TEST_F(SubtitleTest, ShowsTheSubtitleAtASeek) {
-  const OpenedFormat format = OpenMedia(film, 2, 0, 1);
+  OpenMedia(film, 2, 0, 1);
   v_vorbisfile_skip_func(0.0);
   for (const int64_t k : {90, 40, 3, 70, 45}) {
     v_vorbisfile_skip_func(k * 0.04);
