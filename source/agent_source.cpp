@@ -353,7 +353,8 @@ FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
     Fail("AgentSource: There is no frame %d: the clip has %d frames.", frame, info.frame_count);
   }
   // Past the stream's last picture the frame shows that picture (frame 0,
-  // delivered at construction, is always there).
+  // delivered at construction, is always there), as the host is told once.
+  if (frame >= end_frame) ReportEnd(env);
   const int64_t n = std::min<int64_t>(frame, end_frame - 1);
   if (n == shown_frame) return output_frame;
   if (pictures.picture_count > 0 && n >= pictures.picture_first && n <= pictures.picture_last) {
@@ -375,6 +376,14 @@ FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
   // Read on, the stream ended before n: its last picture stands for n.
   if (n >= end_frame) return FetchFrame(frame, env);
   Fail("AgentSource: The decoding agent has no picture for frame %d.", frame);
+}
+
+void AgentSource::ReportEnd(FrameEnvironment* env) {
+  if (end_reported) return;
+  end_reported = true;
+  const double seconds = params.start + static_cast<double>(end_frame) * ticks_per_frame / TICKS_PER_SECOND;
+  env->Report("AgentSource: The source ends at %.2f s; %lld frames repeat its last picture.", seconds,
+              static_cast<long long>(info.frame_count - end_frame));
 }
 
 // Shows the next delivery as frame n; false when there is none.

@@ -93,6 +93,9 @@ class AgentSource : public Clip {
   void ShowPicture(const PicturePlanes& planes, FrameEnvironment* env);
   void ShowBlack(FrameEnvironment* env);
   bool ReadFrame(int64_t n, FrameEnvironment* env);
+  // Tells the host, once, where the source ends and how many frames repeat
+  // its last picture.
+  void ReportEnd(FrameEnvironment* env);
   void SkipAudioTo(int64_t start);
   void TakeAudio(uint8_t* dst, int64_t bytes);
   void ServeAudio(uint8_t* dst, int64_t at, int64_t count, FrameEnvironment* env);
@@ -106,6 +109,7 @@ class AgentSource : public Clip {
   uint32_t ticks_per_frame = 0;
   int64_t shown_frame = -1;        // the frame output_frame holds; -1 for black
   int64_t end_frame = INT64_MAX;   // the first frame without a picture, once known
+  bool end_reported = false;       // the frames past it have been told of
   int64_t end_sample = INT64_MAX;  // the first sample frame after the sound, once known
   bool after_seek = false;         // no delivery made since the last seek
 };

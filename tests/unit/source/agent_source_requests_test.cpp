@@ -232,6 +232,10 @@ TEST(AgentSourceRequests, AfterTheStreamEndsFramesShowItsLastPictureAndAudioIsSi
   s.Open();
   for (int n = 0; n < 3; ++n) EXPECT_TRUE(ShowsDelivery(*s.Frame(n), 720, 480, n));
   for (int n : {3, 5, 100}) EXPECT_TRUE(ShowsDelivery(*s.Frame(n), 720, 480, 2)) << n;
+  // The host is told once where the source ends (10 s of frames at 25 a
+  // second from 0).
+  EXPECT_EQ(s.reports.Reports(),
+            std::vector<std::string>{"AgentSource: The source ends at 0.12 s; 24997 frames repeat its last picture."});
   EXPECT_EQ(s.Audio(3 * 1600, 100), Zeros(100));
   s.agent.ClearCalls();
   EXPECT_EQ(s.Audio(3 * 1600 - 10, 20), [&] {
