@@ -5,6 +5,7 @@
 
 #include "agents/zfvorbis/dvd/backend.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
+#include "agents/zfvorbis/ffmpeg/log.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
@@ -131,8 +132,11 @@ std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const Ope
   std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
   if (is_disc) return title;
   std::string why;
+  const uint64_t failures = LibraryAllocationFailures();
   const std::optional<MediaSource> source = SourceOf(path, &why);
   std::unique_ptr<MediaBackend> backend = source ? FfmpegBackend::Open(*source, request, &why) : nullptr;
+  // Whatever the step that failed says, the libraries said memory ran out.
+  if (!backend && LibraryAllocationFailures() != failures) why = "out of memory";
   if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "agents/zfvorbis/ffmpeg/log.h"
 #include "agents/zfvorbis/ffmpeg/picture_pool.h"
 #include "platform/debug_output.h"
 
@@ -115,6 +116,19 @@ bool StreamDecoder::AllocatePacket(std::string* why) {
 }
 
 bool StreamDecoder::Next(AVFrame* frame) {
+  const uint64_t failures = LibraryAllocationFailures();
+  const bool decoded = Decode(frame);
+  // A picture the decoder dropped for want of memory leaves no other trace.
+  if (decoded && LibraryAllocationFailures() != failures) {
+    av_frame_unref(frame);
+    out_of_memory = true;
+    return false;
+  }
+  if (!decoded && LibraryAllocationFailures() != failures) out_of_memory = true;
+  return decoded;
+}
+
+bool StreamDecoder::Decode(AVFrame* frame) {
   int errors = 0;
   out_of_memory = std::exchange(peek_short_of_memory, false);
   if (out_of_memory) return false;

@@ -87,6 +87,9 @@ class StreamDecoder {
  private:
   StreamDecoder() = default;
 
+  // Next, but for the libraries' own word on memory.
+  bool Decode(AVFrame* frame);
+
   // Drops the decoder's frames and the packet waiting for it.
   void Reset();
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
 #include "platform/debug_output.h"
@@ -15,16 +16,29 @@ constexpr int LINE_BYTES = 1024;
 // the libraries' own printing.
 std::atomic<int> routes{0};
 
+std::atomic<uint64_t> allocation_failures{0};
+
+// The libraries' words for an allocation that failed, in their errors.
+bool SaysAllocationFailed(const char* line) {
+  for (const char* words : {"alloc", "Alloc", "out of memory", "Out of memory"}) {
+    if (std::strstr(line, words)) return true;
+  }
+  return false;
+}
+
 // Called from the decoders' threads too; everything it uses is its own.
 void ForwardLibraryMessage(void* source, int level, const char* format, va_list args) {
   if (level > AV_LOG_WARNING) return;
   char line[LINE_BYTES];
   int print_prefix = 1;
   av_log_format_line2(source, level, format, args, line, sizeof line, &print_prefix);
+  if (level <= AV_LOG_ERROR && SaysAllocationFailed(line)) allocation_failures.fetch_add(1);
   DebugOutput("zfVorbis: %s", line);
 }
 
 }  // namespace
+
+uint64_t LibraryAllocationFailures() { return allocation_failures.load(); }
 
 LibraryLogRoute::LibraryLogRoute() {
   if (routes.fetch_add(1) == 0) av_log_set_callback(ForwardLibraryMessage);

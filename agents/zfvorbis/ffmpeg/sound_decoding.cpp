@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "agents/zfvorbis/ffmpeg/decoder.h"
+#include "agents/zfvorbis/ffmpeg/log.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "platform/debug_output.h"
 
@@ -76,6 +77,12 @@ std::vector<SoundDecoding::Placed> SoundDecoding::TakePlaced() {
 
 void SoundDecoding::Feed(const AVPacket* packet) {
   if (ended || out_of_memory) return;
+  const uint64_t failures = LibraryAllocationFailures();
+  FeedDecoder(packet);
+  if (LibraryAllocationFailures() != failures) out_of_memory = true;
+}
+
+void SoundDecoding::FeedDecoder(const AVPacket* packet) {
   for (;;) {
     const int sent = avcodec_send_packet(codec.get(), packet);
     // A packet the decoder rejects is skipped, as a player skips it,

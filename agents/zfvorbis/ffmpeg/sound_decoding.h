@@ -107,6 +107,9 @@ class SoundDecoding {
 
   SoundDecoding(const SoundLine& line, int rate) : line(line), rate(rate), input_rate(line.rate) {}
 
+  // Feed, but for the libraries' own word on memory.
+  void FeedDecoder(const AVPacket* packet);
+
   // Takes a decoded frame: the frame before it, held until now, is placed
   // with this one as its successor.
   void Take(AVFrame* decoded);
