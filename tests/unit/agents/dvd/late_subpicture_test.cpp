@@ -71,8 +71,8 @@ class DvdLateSubpictureTest : public MediaAgentTest {
 LateDisc* DvdLateSubpictureTest::late = nullptr;
 
 TEST_F(DvdLateSubpictureTest, IsBurnedInFromItsFirstSubpictureOn) {
-  // What the disc shows only where the demuxer's layout leaves the stream
-  // out.
+  // The disc shows the fault only where the demuxer's layout leaves the
+  // stream out.
   late->media.Run("ffprobe -v error -show_entries stream=id -of csv=p=0 '" +
                   late->media.Path("disc/VIDEO_TS/VTS_01_1.VOB") + "' > '" + late->media.Path("ids.txt") + "'");
   const std::string ids = late->media.Read("ids.txt");
