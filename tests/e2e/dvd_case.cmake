@@ -1,5 +1,6 @@
 # zfpipe over a title of a DVD image made here, driven by `cmake -P`: its
-# listing names the title and its two chapters, and the title, two cells
+# listing (given the path by --path or after --list) names the title and
+# its two chapters, and the title, two cells
 # whose clocks both start at 0 (two clips, each coded on its own), gives
 # one for one the pictures ffmpeg decodes from the two clips in turn. Under the emulator the native zfpipe plays the same
 # title too, and both must write the same bytes. Arguments (-D):
@@ -64,6 +65,11 @@ endfunction()
 listing(listed ${EMULATOR} ${ZFPIPE} --list --path ${image_for_pipe})
 if(NOT listed MATCHES "^title 1: title set 1 title 1, 0:00:02\\.[0-9]+, 2 chapters\n  audio 0: ac3")
   message(FATAL_ERROR "the listing is not the disc's:\n${listed}")
+endif()
+# The path may follow --list itself.
+listing(listed_after ${EMULATOR} ${ZFPIPE} --list ${image_for_pipe})
+if(NOT listed_after STREQUAL listed)
+  message(FATAL_ERROR "--list PATH lists otherwise than --list --path PATH:\n${listed_after}")
 endif()
 
 # The reference: both clips decoded, one after the other.

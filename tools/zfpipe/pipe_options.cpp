@@ -27,8 +27,9 @@ const char PIPE_USAGE[] =
     "                     0 to 4 of one of them (default 23.976)\n"
     "  --force N          the force parameter (default 0)\n"
     "  --synth N          the synth parameter (default 0)\n"
-    "  --list             print what the path holds (a DVD's titles with their\n"
-    "                     streams, a file's streams) and exit\n"
+    "  --list [PATH]      print what the path (PATH, when given here) holds (a\n"
+    "                     DVD's titles with their streams, a file's streams)\n"
+    "                     and exit\n"
     "\n"
     "output:\n"
     "  -o, --output FILE  the video as YUV4MPEG2 (4:2:0, progressive)\n"
@@ -87,6 +88,8 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
     }
     if (option == "--list") {
       parsed.list = true;
+      // What to list may follow it, as a --path would give it.
+      if (i + 1 < argc && argv[i + 1][0] != '-') parsed.path = argv[++i];
       continue;
     }
     static const char* const VALUE_OPTIONS[] = {"--path",  "--title", "--title-set", "--audio",  "--subtitle",

@@ -22,7 +22,7 @@ struct PipeOptions {
   std::string wav_output;    // WAV; "-" for standard output, empty for none
   std::string library;       // empty: the library beside the executable
   bool quiet = false;
-  bool list = false;  // only describe what the path holds
+  bool list = false;  // only describe what the path holds (--list [PATH])
   bool help = false;
 };
 

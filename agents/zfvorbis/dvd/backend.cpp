@@ -53,7 +53,9 @@ std::unique_ptr<MediaBackend> OpenTitle(std::shared_ptr<DvdDisc> disc, int named
   std::unique_ptr<MediaInput> input = MediaInput::Open(source, why);
   if (!input) return nullptr;
 
-  // The title's stream numbers become the demuxer's.
+  // The title's audio stream numbers become the demuxer's; its subtitle
+  // streams are the list its bytes carry (ListedSubtitles), found in the
+  // VOBs wherever they begin.
   OpenRequest mapped = request;
   mapped.audio = 0;
   if (audio_count > 0) {
@@ -62,14 +64,6 @@ std::unique_ptr<MediaBackend> OpenTitle(std::shared_ptr<DvdDisc> disc, int named
       *why = "audio stream " + std::to_string(request.audio) + " of " + name + " is not in its VOBs";
       return nullptr;
     }
-  }
-  if (request.subtitle > 0) {
-    const int rank = RankOf(*input, AVMEDIA_TYPE_SUBTITLE, title.subpictures[request.subtitle - 1].substream);
-    if (rank < 0) {
-      *why = "subtitle stream " + std::to_string(request.subtitle) + " of " + name + " is not in its VOBs";
-      return nullptr;
-    }
-    mapped.subtitle = rank + 1;
   }
   input.reset();
   return FfmpegBackend::Open(source, mapped, why);

@@ -13,7 +13,8 @@ namespace zf {
 // set and title numbers pick the title (SelectTitle; a VTS_nn_* path gives
 // the title set when the request's is 0); `audio` k takes the title's
 // audio stream k of its stream table, `subtitle` k from 1 burns in its
-// subpicture stream k - 1 in the colours of its palette. `*is_disc` says
+// subpicture stream k - 1 in the colours of its palette, from its first
+// subpicture on, however late in the title that comes. `*is_disc` says
 // whether `path` names a disc at all; when it does and the title or a
 // stream cannot be served, the result is null and the reason has been
 // reported (ReportOpenFailure).

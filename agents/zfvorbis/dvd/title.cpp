@@ -8,8 +8,9 @@ namespace {
 
 int Bcd(uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
 
-// A cell table time (hours, minutes, seconds and frames in BCD, the frame
-// rate in the two high bits of the frame byte) in DVD_CLOCK ticks.
+// A playing time of the IFO (hours, minutes, seconds and frames in BCD,
+// the frame rate in the two high bits of the frame byte) in DVD_CLOCK
+// ticks.
 int64_t Ticks(const dvd_time_t& time) {
   const int64_t seconds = (Bcd(time.hour) * 60 + Bcd(time.minute)) * 60 + Bcd(time.second);
   const int frames = Bcd(time.frame_u & 0x3F);
@@ -53,12 +54,7 @@ void AddCells(const pgc_t& chain, DvdTitle* title) {
     const cell_playback_t& cell = chain.cell_playback[i];
     if (cell.block_type == BLOCK_TYPE_ANGLE_BLOCK && cell.block_mode != BLOCK_MODE_FIRST_CELL) continue;
     if (cell.last_sector < cell.first_sector) continue;
-    TitleCell added;
-    added.first_sector = cell.first_sector;
-    added.last_sector = cell.last_sector;
-    added.listed_duration = Ticks(cell.playback_time);
-    title->listed_duration += added.listed_duration;
-    title->cells.push_back(added);
+    title->cells.push_back({cell.first_sector, cell.last_sector});
   }
 }
 
@@ -98,6 +94,9 @@ void DescribeTitle(const ifo_handle_t& set, DvdTitle* title) {
     if (!chain) continue;
     if (title->cells.empty()) DescribeStreams(set, *chain, title);
     AddCells(*chain, title);
+    // The chain's own playing time, as players show it: its cells' times
+    // added up can come to a frame or more past it.
+    title->listed_duration += Ticks(chain->playback_time);
   }
   if (set.vts_vobu_admap && set.vts_vobu_admap->vobu_start_sectors &&
       set.vts_vobu_admap->last_byte + 1 >= VOBU_ADMAP_SIZE) {

@@ -14,11 +14,10 @@ namespace zf {
 inline constexpr int64_t DVD_CLOCK = 90000;
 
 // One cell of a title as its program chain lists it: sectors of its title
-// set's VOBs, and its playing time from the cell table.
+// set's VOBs.
 struct TitleCell {
   uint32_t first_sector = 0;
   uint32_t last_sector = 0;
-  int64_t listed_duration = 0;  // DVD_CLOCK ticks
 };
 
 // An audio stream of a title's stream table.
@@ -42,7 +41,7 @@ struct DvdTitle {
   int title_set = 0;
   int title_in_set = 0;
   int chapters = 0;
-  int64_t listed_duration = 0;  // DVD_CLOCK ticks, the sum of its cells'
+  int64_t listed_duration = 0;  // DVD_CLOCK ticks, its program chains' playing time as players show it
   int64_t picture_ticks = 3003;  // one picture: 3003 for NTSC, 3600 for PAL
   std::vector<TitleCell> cells;  // in playing order, first angle
   std::vector<TitleAudio> audio;

@@ -57,6 +57,7 @@ std::shared_ptr<TitleBytes> TitleBytes::Open(std::shared_ptr<DvdDisc> disc, cons
   bytes->disc = std::move(disc);
   bytes->title_set = title.title_set;
   bytes->vobu_sectors = title.vobu_sectors;
+  for (const TitleSubpicture& subpicture : title.subpictures) bytes->subpictures.push_back(subpicture.substream);
   bytes->palette_text = PaletteText(title.palette);
   for (size_t i = 0; i < title.cells.size(); ++i) {
     const TitleCell& listed = title.cells[i];

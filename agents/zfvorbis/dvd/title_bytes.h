@@ -34,6 +34,7 @@ class TitleBytes : public PlacedBytes {
   int64_t Place(int stream_id, int64_t position, int64_t stamp, AVRational time_base) const override;
   int64_t PositionBefore(int64_t stamp, AVRational time_base) const override;
   void Complete(AVStream* stream) const override;
+  const std::vector<int>* ListedSubtitles() const override { return &subpictures; }
 
  private:
   struct Cell {
@@ -56,6 +57,7 @@ class TitleBytes : public PlacedBytes {
   int title_set = 0;
   std::vector<Cell> cells;
   std::vector<uint32_t> vobu_sectors;
+  std::vector<int> subpictures;  // the stream ids of the title's subpicture streams
   std::string palette_text;  // what the subtitle decoder takes as its palette
   int64_t size = 0;
   int64_t duration = 0;

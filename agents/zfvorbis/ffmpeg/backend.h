@@ -19,8 +19,8 @@ namespace zf {
 // (`audio` counts the file's audio streams from 0; a file without any has
 // no sound), at the output rate. A file without pictures is its sound
 // alone, at 0 x 0, delivered while it lasts. `subtitle` k from 1 burns the k-th
-// subtitle stream into the pictures; 0 burns none. Title and title set play
-// no part for a plain file.
+// subtitle stream (of the source's list, where it has one) into the pictures;
+// 0 burns none. Title and title set play no part for a plain file.
 class FfmpegBackend : public MediaBackend {
  public:
   // Null, with the reason in `why`, when the file cannot be served as asked.

@@ -107,11 +107,14 @@ bool MediaInput::ReadLayout(std::string* why) {
 std::unique_ptr<MediaInput> MediaInput::Reopen(std::string* why) const {
   std::unique_ptr<MediaInput> again = Open(source, why);
   if (!again) return nullptr;
-  if (selected < 0 || static_cast<unsigned>(selected) >= again->context->nb_streams) {
+  if (selected_id) {
+    again->SelectId(*selected_id);
+  } else if (selected < 0 || static_cast<unsigned>(selected) >= again->context->nb_streams) {
     *why = "its stream is gone";
     return nullptr;
+  } else {
+    again->Select(selected);
   }
-  again->Select(selected);
   again->jumped_before = jumped_before || (joiner && joiner->Jumped());
   return again;
 }
@@ -132,6 +135,20 @@ int MediaInput::CountStreams(AVMediaType type) const {
 }
 
 void MediaInput::Select(int index) {
+  selected_id.reset();
+  Take(index);
+}
+
+void MediaInput::SelectId(int id) {
+  selected_id = id;
+  int index = -1;
+  for (unsigned i = 0; i < context->nb_streams && index < 0; ++i) {
+    if (context->streams[i]->id == id) index = static_cast<int>(i);
+  }
+  Take(index);
+}
+
+void MediaInput::Take(int index) {
   selected = index;
   // A clock that may jump is followed in every stream.
   for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -167,6 +184,12 @@ bool MediaInput::ReadPacket(AVPacket* packet) {
   int result;
   while ((result = av_read_frame(context, packet)) >= 0) {
     if (joiner) joiner->Place(packet, context->streams[packet->stream_index]);
+    if (selected < 0 && selected_id && context->streams[packet->stream_index]->id == *selected_id) {
+      // Found after the layout: it has not been completed as the layout's
+      // streams were.
+      if (source.bytes) source.bytes->Complete(context->streams[packet->stream_index]);
+      Take(packet->stream_index);
+    }
     if (packet->stream_index == selected) {
       if (source.bytes) Place(packet);
       if (keeping) KeepCopy(packet);

@@ -60,7 +60,15 @@ class MediaInput {
   // Reads stream `index` only: the demuxer drops every other stream's
   // packets.
   void Select(int index);
-  const AVStream* SelectedStream() const { return context->streams[selected]; }
+
+  // Reads the stream whose id is `id` only, as Select does, where the
+  // demuxer may find it only when its first packet is read (a stream that
+  // begins after the part of the file the layout was read from): until
+  // then the selected stream is none.
+  void SelectId(int id);
+
+  // The stream read; null while a stream selected by its id is not found.
+  const AVStream* SelectedStream() const { return selected >= 0 ? context->streams[selected] : nullptr; }
 
   // Whether the file is a bare video elementary stream (.h264, .m2v, raw
   // MPEG video, ...), which carries no time stamps of its own: what the
@@ -126,6 +134,9 @@ class MediaInput {
   // Puts the selected stream's packet on the source's clock.
   void Place(AVPacket* packet);
 
+  // Makes stream `index` the one read (none for -1).
+  void Take(int index);
+
   // Keeps a copy of `packet`, read while keeping.
   void KeepCopy(const AVPacket* packet);
 
@@ -144,6 +155,7 @@ class MediaInput {
   AVIOContext* io = nullptr;
   AVFormatContext* context = nullptr;
   int selected = -1;
+  std::optional<int> selected_id;  // the id SelectId asked for
 };
 
 }  // namespace zf

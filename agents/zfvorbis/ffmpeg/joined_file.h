@@ -33,6 +33,7 @@ class JoinedFile : public PlacedBytes {
   int64_t Place(int stream_id, int64_t position, int64_t stamp, AVRational time_base) const override;
   int64_t PositionBefore(int64_t stamp, AVRational time_base) const override;
   void Complete(AVStream*) const override {}
+  const std::vector<int>* ListedSubtitles() const override { return nullptr; }
 
  private:
   // From byte `from` on, a stream's times move by `offset` microseconds.

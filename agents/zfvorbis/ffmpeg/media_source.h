@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
 #include "platform/input_file.h"
@@ -52,6 +53,13 @@ class PlacedBytes {
   // Completes what the demuxer found of a stream (the palette of a
   // subtitle stream, which the bytes do not carry).
   virtual void Complete(AVStream* stream) const = 0;
+
+  // The stream ids of the subtitle streams the bytes are described to
+  // carry, in the order the subtitle selector counts them (a DVD title's
+  // subpicture streams, from its IFO); null where there is no such
+  // description and the demuxer's subtitle streams are counted. A listed
+  // stream may begin late in the bytes, or not at all.
+  virtual const std::vector<int>* ListedSubtitles() const = 0;
 };
 
 // What a media input reads: the plain file opened from `path`, or those

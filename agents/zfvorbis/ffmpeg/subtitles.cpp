@@ -5,6 +5,7 @@
 
 #include "agents/zfvorbis/ffmpeg/decoder.h"
 #include "agents/zfvorbis/ffmpeg/subtitle_paint.h"
+#include "platform/debug_output.h"
 
 namespace zf {
 namespace {
@@ -20,31 +21,42 @@ SubtitleBurner::~SubtitleBurner() { Forget(); }
 std::unique_ptr<SubtitleBurner> SubtitleBurner::Open(const MediaSource& source, int number, int width, int height,
                                                      int64_t origin, AVRational origin_base, std::string* why) {
   std::unique_ptr<SubtitleBurner> burner(new SubtitleBurner(width, height, origin, origin_base));
+  burner->number = number;
   burner->last_now = av_rescale_q(origin, origin_base, AV_TIME_BASE_Q);
   burner->input = MediaInput::Open(source, why);
   if (!burner->input) return nullptr;
-  const int index = number >= 1 ? burner->input->FindStream(AVMEDIA_TYPE_SUBTITLE, number - 1) : -1;
-  if (index < 0) {
-    *why = "there is no subtitle stream " + std::to_string(number) + " (it has " +
-           std::to_string(burner->input->CountStreams(AVMEDIA_TYPE_SUBTITLE)) + ", counted from 1)";
+  MediaInput& input = *burner->input;
+  const std::vector<int>* listed = source.bytes ? source.bytes->ListedSubtitles() : nullptr;
+  const int count = listed ? static_cast<int>(listed->size()) : input.CountStreams(AVMEDIA_TYPE_SUBTITLE);
+  if (number < 1 || number > count) {
+    *why = "there is no subtitle stream " + std::to_string(number) + " (it has " + std::to_string(count) +
+           ", counted from 1)";
     return nullptr;
   }
-  const AVStream* stream = burner->input->Context()->streams[index];
-  const AVCodecDescriptor* kind = avcodec_descriptor_get(stream->codecpar->codec_id);
-  if (!kind || !(kind->props & AV_CODEC_PROP_BITMAP_SUB)) {
-    *why = "subtitle stream " + std::to_string(number) + " is " + avcodec_get_name(stream->codecpar->codec_id) +
-           " text; only bitmap subtitles can be burned in";
-    return nullptr;
+  if (listed) {
+    input.SelectId((*listed)[number - 1]);
+  } else {
+    input.Select(input.FindStream(AVMEDIA_TYPE_SUBTITLE, number - 1));
   }
-  burner->input->Select(index);
-  burner->codec = OpenCodec(stream, Threading::kFrames, why);
-  if (!burner->codec) return nullptr;
   burner->packet.reset(av_packet_alloc());
   if (!burner->packet) {
     *why = "out of memory";
     return nullptr;
   }
+  if (input.SelectedStream() && !burner->OpenDecoder(why)) return nullptr;
   return burner;
+}
+
+bool SubtitleBurner::OpenDecoder(std::string* why) {
+  const AVStream* stream = input->SelectedStream();
+  const AVCodecDescriptor* kind = avcodec_descriptor_get(stream->codecpar->codec_id);
+  if (!kind || !(kind->props & AV_CODEC_PROP_BITMAP_SUB)) {
+    *why = "subtitle stream " + std::to_string(number) + " is " + avcodec_get_name(stream->codecpar->codec_id) +
+           " text; only bitmap subtitles can be burned in";
+    return false;
+  }
+  codec = OpenCodec(stream, Threading::kFrames, why);
+  return codec != nullptr;
 }
 
 void SubtitleBurner::Forget() {
@@ -70,6 +82,12 @@ void SubtitleBurner::ReadUntil(int64_t now) {
       ended = true;
       break;
     }
+    std::string why;
+    if (!codec && !OpenDecoder(&why)) {  // the stream's first packet
+      DebugOutput("zfVorbis: cannot burn in subtitle stream %d: %s\n", number, why.c_str());
+      ended = true;
+      break;
+    }
     const AVStream* stream = input->Context()->streams[packet->stream_index];
     const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (stamp != AV_NOPTS_VALUE && av_rescale_q(stamp, stream->time_base, AV_TIME_BASE_Q) > now) break;
@@ -83,7 +101,7 @@ void SubtitleBurner::ReadUntil(int64_t now) {
 
 void SubtitleBurner::SeekTo(int64_t now) {
   Forget();
-  avcodec_flush_buffers(codec.get());
+  if (codec) avcodec_flush_buffers(codec.get());
   av_packet_unref(packet.get());
   packet_waiting = false;
   ended = false;

@@ -28,8 +28,12 @@ class SubtitleBurner {
 
   // Opens subtitle stream `number` (1 = the first) of `source` for pictures
   // of `width` x `height` whose first one has the time stamp `origin` in
-  // units of `origin_base`. Null, with the reason in `why`, when there is
-  // no such stream, it is not a bitmap stream, or it cannot be decoded.
+  // units of `origin_base`. Where the source lists its subtitle streams
+  // (PlacedBytes::ListedSubtitles), `number` counts the list, and a listed
+  // stream the demuxer has not found yet is decoded from its first packet
+  // on: nothing is burned in before it. Null, with the reason in `why`,
+  // when there is no such stream, it is not a bitmap stream, or it cannot
+  // be decoded.
   static std::unique_ptr<SubtitleBurner> Open(const MediaSource& source, int number, int width, int height,
                                               int64_t origin, AVRational origin_base, std::string* why);
 
@@ -47,6 +51,10 @@ class SubtitleBurner {
   SubtitleBurner(int width, int height, int64_t origin, AVRational origin_base)
       : width(width), height(height), origin(origin), origin_base(origin_base) {}
 
+  // Opens the decoder for the stream read, once it is found. False, with
+  // the reason in `why`, when it is no bitmap stream or cannot be decoded.
+  bool OpenDecoder(std::string* why);
+
   // Decodes every subtitle that starts by `now`.
   void ReadUntil(int64_t now);
   void Add(AVSubtitle& decoded);
@@ -58,7 +66,8 @@ class SubtitleBurner {
   const int64_t origin;
   const AVRational origin_base;
   std::unique_ptr<MediaInput> input;
-  CodecHandle codec;
+  int number = 0;
+  CodecHandle codec;  // null until the stream is found
   PacketHandle packet;
   bool packet_waiting = false;  // read, not decoded: it starts after the last picture
   bool ended = false;

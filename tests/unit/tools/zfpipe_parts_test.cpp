@@ -142,10 +142,15 @@ TEST(PipeOptionsTest, DefaultsAndValues) {
   }
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
   EXPECT_TRUE(o.help);
-  // Listing writes nothing but the listing.
-  ASSERT_TRUE(Parse({"--list", "--path", "disc"}, &o, &error)) << error;
-  EXPECT_TRUE(o.list);
-  EXPECT_EQ(o.path, "disc");
+  // Listing writes nothing but the listing; its path may follow --list.
+  for (const auto& args : {std::vector<const char*>{"--list", "--path", "disc"}, {"--list", "disc"},
+                           {"--list", "disc", "--quiet"}, {"--quiet", "--list", "disc"}}) {
+    ASSERT_TRUE(Parse(args, &o, &error)) << error;
+    EXPECT_TRUE(o.list);
+    EXPECT_EQ(o.path, "disc");
+  }
+  ASSERT_TRUE(Parse({"--list", "--quiet"}, &o, &error)) << error;
+  EXPECT_EQ(o.path, "pattern:bars");
 }
 
 TEST(PipeOptionsTest, RejectsWhatCannotRun) {
@@ -162,6 +167,8 @@ TEST(PipeOptionsTest, RejectsWhatCannotRun) {
       {"-o", "a.y4m", "--frobnicate", "1"},
       {"-o"},
       {"-o", "a.y4m", "stray"},
+      {"--list", "disc", "stray"},
+      {"stray", "--list"},
   };
   for (const auto& args : bad) {
     PipeOptions o;

@@ -1,5 +1,6 @@
 #include "agents/dvd/disc_fixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -30,9 +31,10 @@ constexpr ClipRecipe CLIPS[] = {
     {"t4", "color=c=gray:size=720x480:rate=30000/1001", {220, 1760}, 1, AC3_MPEG},
 };
 
-// A transparent picture with a box of `rgb` in it (and, for the second
-// stream, a dot of the first stream's colour, so that spumux gives the
-// two boxes two palette entries).
+}  // namespace
+
+// The box's colour (and, for the second stream, a dot of the first
+// stream's colour, so that spumux gives the two boxes two palette entries).
 std::string BoxImage(int stream) {
   char filter[512];
   const uint32_t rgb = BOX_RGB[stream];
@@ -47,7 +49,30 @@ std::string BoxImage(int stream) {
   return std::string("-f lavfi -i \"") + filter + "\" -frames:v 1";
 }
 
-}  // namespace
+::testing::AssertionResult ShowsBox(const std::vector<uint8_t>& picture, int box) {
+  const int x = BOX_LEFT[box] + 100;
+  const int y = BOX_TOP + 30;
+  const size_t luma = static_cast<size_t>(y) * 720 + x;
+  const size_t u = 720 * 480 + static_cast<size_t>(y / 2) * 360 + x / 2;
+  const size_t v = u + 360 * 240;
+  if (picture.size() != static_cast<size_t>(PICTURE_BYTES)) {
+    return ::testing::AssertionFailure() << picture.size() << " bytes, not a 720 x 480 picture";
+  }
+  const int r = static_cast<int>(BOX_RGB[box] >> 16);
+  const int g = static_cast<int>((BOX_RGB[box] >> 8) & 0xFF);
+  const int b = static_cast<int>(BOX_RGB[box] & 0xFF);
+  const double want[3] = {16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255,
+                          128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255,
+                          128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255};
+  const size_t at[3] = {luma, u, v};
+  for (int plane = 0; plane < 3; ++plane) {
+    if (std::abs(picture[at[plane]] - want[plane]) > 4) {
+      return ::testing::AssertionFailure() << "plane " << plane << " of box " << box << " is " << int{picture[at[plane]]}
+                                           << ", not " << want[plane];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 DvdDisc* DvdAgentTest::disc = nullptr;
 

@@ -33,6 +33,15 @@ inline constexpr int BOX_TOP = 300;
 inline constexpr int BOX_LEFT[2] = {100, 400};
 inline constexpr uint32_t BOX_RGB[2] = {0xFFFF00, 0x00FFFF};
 
+// ffmpeg's input for a transparent 720 x 480 picture with box `stream` (0
+// or 1) in it, for spumux.
+std::string BoxImage(int stream);
+
+// Whether a 720 x 480 picture in 4:2:0 shows box `box` in its colour, in
+// studio-range BT.601 as its palette entry gives it, at the box's middle;
+// names what differs.
+::testing::AssertionResult ShowsBox(const std::vector<uint8_t>& picture, int box);
+
 class DvdDisc {
  public:
   DvdDisc();

@@ -1,5 +1,6 @@
 // What the agent's listing says of a disc and of a file.
 
+#include <cstdio>
 #include <string>
 
 #include "agents/dvd/disc_fixture.h"
@@ -7,6 +8,23 @@
 
 namespace zf::test {
 namespace {
+
+uint32_t BigEndian(const std::string& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+// A playing time of an IFO, 4 bytes of BCD hours, minutes, seconds and
+// frames at 30 a second (the rate's two bits, 3 for NTSC, above the
+// frames), in frames.
+int Frames(const std::string& ifo, size_t at) {
+  const auto bcd = [](uint32_t byte) { return static_cast<int>(byte >> 4) * 10 + static_cast<int>(byte & 0x0F); };
+  const uint32_t frames = BigEndian(ifo, at + 3, 1);
+  EXPECT_EQ(frames >> 6, 3u) << "not an NTSC time";
+  return ((bcd(BigEndian(ifo, at, 1)) * 60 + bcd(BigEndian(ifo, at + 1, 1))) * 60 + bcd(BigEndian(ifo, at + 2, 1))) * 30 +
+         bcd(frames & 0x3F);
+}
 
 class DvdListingTest : public DvdAgentTest {
  protected:
@@ -32,6 +50,43 @@ TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreams) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
   }
+}
+
+// A title lasts its program chain's playing time, read here from the
+// title set's IFO by the layout of the format, where its cells' times
+// add up to another (each rounded to whole frames: three clips of 30
+// pictures in one chain).
+TEST_F(DvdListingTest, ATitleLastsItsProgramChainsPlayingTime) {
+  media.Make("clip.mpg", "-f lavfi -i testsrc=size=720x480:rate=30000/1001 -f lavfi -i sine=r=48000 -t 1 "
+                         "-target ntsc-dvd");
+  std::FILE* layout = std::fopen(media.Path("three.xml").c_str(), "w");
+  std::fputs("<dvdauthor><vmgm/><titleset><titles><pgc><vob file=\"clip.mpg\"/><vob file=\"clip.mpg\"/>"
+             "<vob file=\"clip.mpg\"/></pgc></titles></titleset></dvdauthor>\n",
+             layout);
+  std::fclose(layout);
+  media.Run("(cd '" + media.Path("") + "' && VIDEO_FORMAT=NTSC dvdauthor -o three -x three.xml && "
+            "VIDEO_FORMAT=NTSC dvdauthor -o three -T)");
+
+  // The title table's first program chain: its playing time at byte 4, its
+  // cells' playback entries (24 bytes, the time at byte 4) where the
+  // offset at byte 0xE8 says.
+  const std::string ifo = media.Read("three/VIDEO_TS/VTS_01_0.IFO");
+  const size_t table = BigEndian(ifo, 0xCC, 4) * 2048;
+  const size_t chain = table + BigEndian(ifo, table + 12, 4);
+  const int chain_frames = Frames(ifo, chain + 4);
+  int cell_frames = 0;
+  for (uint32_t c = 0; c < BigEndian(ifo, chain + 3, 1); ++c) {
+    cell_frames += Frames(ifo, chain + BigEndian(ifo, chain + 0xE8, 2) + 24 * c + 4);
+  }
+  ASSERT_NE(cell_frames, chain_frames) << "the disc does not show the difference";
+
+  const int milliseconds = chain_frames * 1001 / 30;
+  char want[64];
+  std::snprintf(want, sizeof want, "title 1: title set 1 title 1, 0:00:%02d.%03d, 3 chapters\n", milliseconds / 1000,
+                milliseconds % 1000);
+  int length = 0;
+  const std::string text = List(media.Path("three"), &length);
+  EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
 }
 
 TEST_F(DvdListingTest, AFileListsItsStreamsAndAMissingOneItsReason) {
