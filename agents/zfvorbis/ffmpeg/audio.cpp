@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "agents/zfvorbis/ffmpeg/decoder.h"
+#include "agents/zfvorbis/ffmpeg/seek_start.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/ffmpeg/wide.h"
 #include "platform/debug_output.h"
@@ -248,7 +249,7 @@ bool AudioReader::Find(int64_t threshold, size_t* index) {
 }
 
 void AudioReader::SeekBefore(int64_t threshold) {
-  for (int64_t back = UnitsIn(1, line.time_base);; back *= 2) {
+  for (int64_t back = NextStepBack(0, line.time_base);; back = NextStepBack(back, line.time_base)) {
     // Not back past the beginning (compared wide, and at most 2^62 back:
     // stamps of a broken file may lie near the ends of the range).
     if (!input || back > (INT64_MAX >> 1) || !(Wide{first_stamp} < Wide{threshold} - Wide{back})) {

@@ -237,12 +237,16 @@ bool MediaInput::SeekToByte(int64_t position) {
   return avformat_seek_file(context, -1, position, position, position, AVSEEK_FLAG_BYTE) >= 0;
 }
 
+bool MediaInput::SeeksByTime() const {
+  return !jumped_before && !(joiner && joiner->Jumped()) && !CarriesNoTimeStamps();
+}
+
 bool MediaInput::SeekBefore(int64_t timestamp) {
   DropKept();
   if (source.bytes) {
     return SeekToByte(source.bytes->PositionBefore(timestamp, context->streams[selected]->time_base));
   }
-  if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
+  if (!SeeksByTime()) return false;
   StartClockAfresh();
   return avformat_seek_file(context, selected, INT64_MIN, timestamp, timestamp, 0) >= 0;
 }
@@ -250,7 +254,7 @@ bool MediaInput::SeekBefore(int64_t timestamp) {
 std::optional<int64_t> MediaInput::KeyFrameBefore(int64_t timestamp) const {
   // The container's index counts in the file's own clock: it says nothing
   // where packets are placed anew or the clock has jumped.
-  if (source.bytes || jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return std::nullopt;
+  if (source.bytes || !SeeksByTime()) return std::nullopt;
   const AVIndexEntry* entry =
       avformat_index_get_entry_from_timestamp(context->streams[selected], timestamp, AVSEEK_FLAG_BACKWARD);
   if (!entry) return std::nullopt;
@@ -260,7 +264,7 @@ std::optional<int64_t> MediaInput::KeyFrameBefore(int64_t timestamp) const {
 bool MediaInput::SeekBeforeTime(int64_t microseconds) {
   DropKept();
   if (source.bytes) return SeekToByte(source.bytes->PositionBefore(microseconds, AV_TIME_BASE_Q));
-  if (jumped_before || (joiner && joiner->Jumped()) || CarriesNoTimeStamps()) return false;
+  if (!SeeksByTime()) return false;
   StartClockAfresh();
   return avformat_seek_file(context, -1, INT64_MIN, microseconds, microseconds, 0) >= 0;
 }

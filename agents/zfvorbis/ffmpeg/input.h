@@ -117,6 +117,11 @@ class MediaInput {
   bool SeekBeforeTime(int64_t microseconds);
 
  private:
+  // Whether the container's own seek and index by time serve: the file's
+  // clock has not jumped (in it, or in the file opened before) and it has
+  // time stamps.
+  bool SeeksByTime() const;
+
   explicit MediaInput(const MediaSource& source) : source(source) {}
 
   // What the read and seek callbacks work on.

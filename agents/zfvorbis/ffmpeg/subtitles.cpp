@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "agents/zfvorbis/ffmpeg/decoder.h"
+#include "agents/zfvorbis/ffmpeg/seek_start.h"
 #include "agents/zfvorbis/ffmpeg/subtitle_paint.h"
 #include "platform/debug_output.h"
 
@@ -105,7 +106,7 @@ void SubtitleBurner::SeekTo(int64_t now) {
   av_packet_unref(packet.get());
   packet_waiting = false;
   ended = false;
-  const int64_t from = now - LOOK_BACK_SECONDS * MICROSECONDS;
+  const int64_t from = now - SUBTITLE_LOOK_BACK_SECONDS * MICROSECONDS;
   const int64_t beginning = av_rescale_q(origin, origin_base, AV_TIME_BASE_Q);
   if (from <= beginning) {
     std::string why;
@@ -119,7 +120,7 @@ void SubtitleBurner::SeekTo(int64_t now) {
 
 void SubtitleBurner::Burn(int64_t time, const PicturePlanes& planes) {
   const int64_t now = av_rescale_q(origin + time, origin_base, AV_TIME_BASE_Q);
-  if (now < last_now || now > last_now + LOOK_BACK_SECONDS * MICROSECONDS) SeekTo(now);
+  if (now < last_now || now > last_now + SUBTITLE_LOOK_BACK_SECONDS * MICROSECONDS) SeekTo(now);
   last_now = now;
   ReadUntil(now);
   while (!subtitles.empty() && subtitles.front().end <= now) {

@@ -18,12 +18,9 @@ namespace zf {
 // screen from its start until its end, or until the next one, which
 // replaces it. The stream is read on a file input of its own, forward with
 // the pictures; after a jump back, or far ahead, it is read again from
-// LOOK_BACK_SECONDS before the picture, so a subtitle that began longer
-// ago than that is not shown until the next one.
+// SUBTITLE_LOOK_BACK_SECONDS before the picture (seek_start.h).
 class SubtitleBurner {
  public:
-  static constexpr int64_t LOOK_BACK_SECONDS = 30;
-
   ~SubtitleBurner();
 
   // Opens subtitle stream `number` (1 = the first) of `source` for pictures

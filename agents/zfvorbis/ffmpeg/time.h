@@ -15,10 +15,6 @@ extern "C" {
 
 namespace zf {
 
-// A request further ahead than this is reached by a seek rather than by
-// decoding everything up to it.
-inline constexpr int64_t SEEK_AHEAD_SECONDS = 5;
-
 // The units of `time_base` in `seconds`, at least 1.
 int64_t UnitsIn(int64_t seconds, AVRational time_base);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "agents/zfvorbis/ffmpeg/codec_opening.h"
+#include "agents/zfvorbis/ffmpeg/seek_start.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 
 namespace zf {
@@ -110,7 +111,7 @@ bool VideoReader::SeekTo(int64_t latest) {
   unseen_decoded = 0;
   // To the key frame at or before the picture itself first; while the
   // container lands after it, from further back.
-  for (int64_t back = 0;; back = back > 0 ? 2 * back : UnitsIn(1, TimeBase())) {
+  for (int64_t back = 0;; back = NextStepBack(back, TimeBase())) {
     const int64_t start = latest - back;
     const bool from_beginning = start <= 0;
     if (from_beginning) {
