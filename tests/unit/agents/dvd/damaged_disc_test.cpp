@@ -163,10 +163,13 @@ const Damage DAMAGES[] = {
      "VTS_01_0.BUP is not the information file of a DVD title set: it lacks the mark DVDVIDEO-VTS at its start"},
     {"the IFO cut after its header, the BUP sound", "VIDEO_TS", true, [](std::string& ifo) { ifo.resize(SECTOR); },
      nullptr},
-    {"a menu's program chain table past the end", "VTS_01_0", false,
+    {"a menu's program chain table running past the end", "VTS_01_0", false,
      [](std::string& ifo) {
+       // The menu language unit's table is the file's last 8 bytes: a
+       // header that counts 16 entries.
        const size_t menus = Get32(ifo, TITLE_SET_MENUS) * SECTOR;
-       Put32(ifo, menus + 8 + 4, static_cast<uint32_t>(ifo.size() - menus + SECTOR));
+       Put32(ifo, menus + 8 + 4, static_cast<uint32_t>(ifo.size() - 8 - menus));
+       Put16(ifo, ifo.size() - 8, 16);
      },
      nullptr},
     {"the first-play program chain's commands past the end", "VIDEO_TS", false,
