@@ -116,8 +116,8 @@ std::unique_ptr<DvdDisc> DvdDisc::Open(const std::string& path, int* named_title
 IfoHandle DvdDisc::OpenTitleSet(int number, std::string* why) {
   const int title_sets = manager->vmgi_mat->vmg_nr_of_title_sets;
   if (number < 1 || number > title_sets) {
-    *why = "VIDEO_TS.IFO names title set " + std::to_string(number) + ", but the disc has title sets 1 to " +
-           std::to_string(title_sets) + " only";
+    *why = "VIDEO_TS.IFO names title set " + std::to_string(number) + ", which the disc does not have: it has " +
+           (title_sets == 0 ? std::string("none") : "title sets 1 to " + std::to_string(title_sets));
     return nullptr;
   }
   std::lock_guard<std::mutex> hold(lock);

@@ -6,24 +6,9 @@
 #include <mutex>
 #include <string>
 
-extern "C" {
-#include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
-}
+#include "agents/zfvorbis/dvd/handles.h"
 
 namespace zf {
-
-// Owning handles for libdvdread's objects.
-struct IfoCloser {
-  void operator()(ifo_handle_t* ifo) const { ifoClose(ifo); }
-};
-struct DvdFileCloser {
-  void operator()(dvd_file_t* file) const { DVDCloseFile(file); }
-};
-using IfoHandle = std::unique_ptr<ifo_handle_t, IfoCloser>;
-using DvdFileHandle = std::unique_ptr<dvd_file_t, DvdFileCloser>;
-
-inline constexpr int64_t SECTOR_BYTES = 2048;
 
 // An unencrypted DVD-Video disc, read through libdvdread: a folder holding
 // VIDEO_TS, the VIDEO_TS folder itself, a file of it, or a disc image. Its

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "agents/zfvorbis/dvd/disc.h"
+#include "agents/zfvorbis/dvd/handles.h"
 
 namespace zf {
 
