@@ -184,7 +184,7 @@ const Damage DAMAGES[] = {
      [](std::string& ifo) { Put32(ifo, Get32(ifo, TITLE_SET_CELL_ADDRESSES) * SECTOR + 4, 0xFFFFFFF0u); }, nullptr},
 };
 
-TEST_F(DamagedDiscTest, AnInformationFileDamagedWhereATitleNeedsItIsRefusedWithTheReason) {
+TEST_F(DamagedDiscTest, EachDamageIsRefusedNamingThePartOrPlaysWhereNoTitleNeedsIt) {
   int made = 0;
   for (const Damage& damage : DAMAGES) {
     SCOPED_TRACE(damage.what);
