@@ -4,13 +4,11 @@
 # the folder they are installed in (include/, lib/, lib/pkgconfig/) as its
 # last line of output.
 #
-# The result is kept in a cache outside the build tree, one folder per key:
-# the source versions, the versions of the toolchain packages and this
-# script. A matching folder is used as it is; otherwise the sources are
-# fetched through apt (deb-src entries for the suites and mirrors the
-# machine's own apt sources name, in a private list that is thrown away
-# afterwards), checked against their .dsc and built. The FFmpeg configure
-# line is recorded as configure-line.txt in that folder.
+# The result is kept in a cache outside the build tree (debian-source.sh),
+# one folder per key: the source versions, the versions of the toolchain
+# packages, our libdvdread patches (dvdread-patches/, as the Linux build
+# has them) and this script. The FFmpeg configure line is recorded as
+# configure-line.txt in that folder.
 #
 # The FFmpeg source is the one of the installed libavcodec-dev, so that both
 # builds decode with the same FFmpeg.
@@ -19,22 +17,10 @@ set -euo pipefail
 HOST=i686-w64-mingw32
 CC="$HOST-gcc-posix"
 SCRIPT="$(readlink -f "$0")"
+source "$(dirname "$SCRIPT")/debian-source.sh"
 # At most 4 jobs: the machine may be building other things too.
 JOBS=$(nproc)
 if [ "$JOBS" -gt 4 ]; then JOBS=4; fi
-
-# Built as root into the machine's cache, otherwise into the user's; found
-# in either.
-SYSTEM_CACHE=/var/cache/zarfoaac
-USER_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/zarfoaac"
-if [ "$(id -u)" -eq 0 ]; then CACHE_ROOT="$SYSTEM_CACHE"; else CACHE_ROOT="$USER_CACHE"; fi
-
-say() { echo "build-win32-media-libs: $*" >&2; }
-fail() { say "$*"; exit 1; }
-
-installed_version() {
-  dpkg-query -W -f='${db:Status-Status} ${source:Version}\n' "$1" 2>/dev/null | awk '$1 == "installed" { print $2 }'
-}
 
 FFMPEG_VERSION="$(installed_version libavcodec-dev)"
 DVDREAD_VERSION="$(installed_version libdvdread-dev)"
@@ -51,27 +37,13 @@ KEY="$( {
   echo "ffmpeg $FFMPEG_VERSION"
   echo "libdvdread $DVDREAD_VERSION"
   toolchain
+  echo "patches $DVDREAD_PATCHES_SUM"
   sha256sum <"$SCRIPT"
 } | sha256sum | cut -c1-16)"
-NAME="win32-media-$KEY"
-for root in "$SYSTEM_CACHE" "$USER_CACHE"; do
-  if [ -f "$root/$NAME/.complete" ]; then
-    echo "$root/$NAME"
-    exit 0
-  fi
-done
-PREFIX="$CACHE_ROOT/$NAME"
-
-mkdir -p "$CACHE_ROOT"
-exec 9>"$CACHE_ROOT/.lock"
-flock 9
-if [ -f "$PREFIX/.complete" ]; then
-  echo "$PREFIX"
-  exit 0
-fi
+use_cache "win32-media-$KEY"
 
 say "building FFmpeg $FFMPEG_VERSION and libdvdread $DVDREAD_VERSION for $HOST into $PREFIX"
-for tool in "$CC" "$HOST-ar" nasm dpkg-source; do
+for tool in "$CC" "$HOST-ar" nasm; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 
@@ -79,43 +51,9 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 chmod 755 "$WORK"
 
-# --- sources --------------------------------------------------------------
-# A private apt configuration whose only entries are deb-src twins of the
-# trusted binary entries apt already uses; nothing of the system's apt state
-# is changed.
-mkdir -p "$WORK/apt/parts" "$WORK/apt/lists/partial" "$WORK/apt/cache/archives/partial" "$WORK/src"
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(TRUSTED)' 'Identifier: Packages' |
-  awk '$4 == "yes" && !seen[$1 " " $2 " " $3]++ { print "deb-src " $1 " " $2 " " $3 }' >"$WORK/apt/parts/sources.list"
-[ -s "$WORK/apt/parts/sources.list" ] || fail "no trusted apt source to derive a deb-src entry from"
-if id _apt >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then chown -R _apt "$WORK/apt/lists" "$WORK/src"; fi
-APT=(apt-get -q
-  -o Dir::Etc::SourceList="$WORK/apt/parts/sources.list"
-  -o Dir::Etc::SourceParts="$WORK/apt/none"
-  -o Dir::State::Lists="$WORK/apt/lists"
-  -o Dir::Cache="$WORK/apt/cache")
-"${APT[@]}" update >&2
-(cd "$WORK/src" && "${APT[@]}" source --download-only "ffmpeg=$FFMPEG_VERSION" "libdvdread=$DVDREAD_VERSION" >&2)
-
-# Every file a .dsc lists must be present with the size and SHA-256 it states.
-check_dsc() {
-  local dsc="$1" listed=0
-  while read -r sum size name; do
-    [ -f "$WORK/src/$name" ] || fail "$name, listed in $(basename "$dsc"), was not fetched"
-    [ "$(stat -c %s "$WORK/src/$name")" = "$size" ] || fail "$name has not the size $(basename "$dsc") states"
-    echo "$sum  $WORK/src/$name" | sha256sum -c --quiet - >&2 || fail "$name does not match $(basename "$dsc")"
-    listed=$((listed + 1))
-  done < <(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print }' "$dsc")
-  [ "$listed" -gt 0 ] || fail "$(basename "$dsc") lists no SHA-256 sums"
-}
-
-unpack() {
-  local dsc
-  dsc="$(ls "$WORK/src/$1"_*.dsc)"
-  check_dsc "$dsc"
-  dpkg-source -x "$dsc" "$WORK/src/$1" >&2
-}
-unpack ffmpeg
-unpack libdvdread
+# --- sources ---------------------------------------------------------------
+fetch_sources "$WORK" "ffmpeg=$FFMPEG_VERSION" "libdvdread=$DVDREAD_VERSION"
+patch_dvdread "$WORK/src/libdvdread"
 
 # --- FFmpeg ---------------------------------------------------------------
 # LGPL only, no processor beyond i686 assumed: SSE2 and later are chosen at
@@ -154,7 +92,7 @@ CONFIGURE=(--prefix="$PREFIX" --arch=x86 --cpu=i686 --target-os=mingw32 --cross-
 {
   echo "# FFmpeg $FFMPEG_VERSION (Debian source package ffmpeg), built by tools/build-win32-media-libs.sh"
   echo "./configure ${CONFIGURE[*]}"
-  echo "# libdvdread $DVDREAD_VERSION (Debian source package libdvdread)"
+  echo "# libdvdread $DVDREAD_VERSION (Debian source package libdvdread) with tools/dvdread-patches"
   echo "./configure --host=$HOST CC=$CC --prefix=$PREFIX --enable-static --disable-shared"
 } >"$WORK/stage$PREFIX/configure-line.txt"
 rm -rf "$PREFIX"

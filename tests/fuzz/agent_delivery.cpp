@@ -40,11 +40,12 @@ void DeliverOne(int width, int height) {
 
 }  // namespace
 
-void PlayAgent(int fps, double seek_seconds, int title, int title_set) {
+bool PlayAgent(int fps, double seek_seconds, int title, int title_set) {
   int width = 720;
   int height = 480;
   int audio_rate = 48000;
-  if (v_vorbisfile_run_func(title, title_set, 0, 0, &width, &height, fps, &audio_rate) != 0) {
+  const bool opened = v_vorbisfile_run_func(title, title_set, 0, 0, &width, &height, fps, &audio_rate) != 0;
+  if (opened) {
     // Sound without pictures opens as 0 x 0.
     const bool no_pictures = width == 0 && height == 0 && audio_rate > 0;
     Require(no_pictures || (width >= 2 && height >= 2 && width % 2 == 0 && height % 2 == 0),
@@ -58,6 +59,7 @@ void PlayAgent(int fps, double seek_seconds, int title, int title_set) {
     }
   }
   v_vorbisfile_disconnect_func();
+  return opened;
 }
 
 }  // namespace zf::fuzz

@@ -8,8 +8,8 @@ namespace zf::fuzz {
 // title set given), then plays a few
 // deliveries around a seek to `seek_seconds`, reading every byte each
 // delivery hands over, and closes the stream. Stops the run where the
-// agent's answers break its rules.
-void PlayAgent(int fps, double seek_seconds, int title, int title_set);
+// agent's answers break its rules. True when the open succeeded.
+bool PlayAgent(int fps, double seek_seconds, int title, int title_set);
 
 }  // namespace zf::fuzz
 

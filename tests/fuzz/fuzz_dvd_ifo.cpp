@@ -1,8 +1,10 @@
 // DVD discs whose information files hold any bytes: the agent refuses the
-// disc or serves pictures of the size it opened with, around a seek. The
-// input is the title and title set asked for (a byte each), then the video
-// manager's VIDEO_TS.IFO and title set 1's VTS_01_0.IFO, each after its
-// length (4 bytes, little-endian), then the title set's VTS_01_1.VOB.
+// disc, saying why, or serves pictures of the size it opened with, around a
+// seek. libdvdread's whole reading of the same files (ifoOpen, every table,
+// as other readers of a disc take it) runs on them too. The input is the
+// title and title set asked for (a byte each), then the video manager's
+// VIDEO_TS.IFO and title set 1's VTS_01_0.IFO, each after its length (4
+// bytes, little-endian), then the title set's VTS_01_1.VOB.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +12,14 @@
 #include <fstream>
 #include <string>
 
+extern "C" {
+#include <dvdread/dvd_reader.h>
+#include <dvdread/ifo_read.h>
+}
+
 #include "agent_delivery.h"
 #include "fuzz_support.h"
+#include "source/agent_api.h"
 
 namespace {
 
@@ -32,6 +40,17 @@ void WriteFile(const char* name, const std::string& bytes) {
   std::ofstream(VideoFolder() / name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void Quiet(void*, dvd_logger_level_t, const char*, va_list) {}
+
+// Every information file of the disc, as ifoOpen reads them.
+void OpenWhole() {
+  const dvd_logger_cb quiet = {Quiet};
+  dvd_reader_t* reader = DVDOpen2(nullptr, &quiet, VideoFolder().parent_path().c_str());
+  if (!reader) return;
+  for (int title_set = 0; title_set <= 1; ++title_set) ifoClose(ifoOpen(reader, title_set));
+  DVDClose(reader);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -50,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile("VIDEO_TS.IFO", TakePart(data, size));
   WriteFile("VTS_01_0.IFO", TakePart(data, size));
   WriteFile("VTS_01_1.VOB", std::string(reinterpret_cast<const char*>(data), size));
-  zf::fuzz::PlayAgent(2, 0.5, title, title_set);
+  if (!zf::fuzz::PlayAgent(2, 0.5, title, title_set)) {
+    zf::fuzz::Require(zfvorbis_open_failure()[0] != '\0', "a disc refused without a reason");
+  }
+  OpenWhole();
   return 0;
 }

@@ -42,10 +42,17 @@ int64_t FailingAllocation::Counted() const { return test::counted; }
 
 }  // namespace zf::test
 
+// Visible to the shared libraries: linked with the sanitizers, their calls
+// to these functions (libdvdread's, in the agent) are not bound to a C
+// library version, so the wrapping reaches them too.
 extern "C" {
-void* __wrap_malloc(size_t bytes) { return zf::test::FailsNow() ? nullptr : __real_malloc(bytes); }
-void* __wrap_calloc(size_t count, size_t bytes) { return zf::test::FailsNow() ? nullptr : __real_calloc(count, bytes); }
-void* __wrap_realloc(void* block, size_t bytes) {
+__attribute__((visibility("default"))) void* __wrap_malloc(size_t bytes) {
+  return zf::test::FailsNow() ? nullptr : __real_malloc(bytes);
+}
+__attribute__((visibility("default"))) void* __wrap_calloc(size_t count, size_t bytes) {
+  return zf::test::FailsNow() ? nullptr : __real_calloc(count, bytes);
+}
+__attribute__((visibility("default"))) void* __wrap_realloc(void* block, size_t bytes) {
   return zf::test::FailsNow() ? nullptr : __real_realloc(block, bytes);
 }
 }

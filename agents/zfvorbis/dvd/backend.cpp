@@ -34,6 +34,10 @@ std::unique_ptr<MediaBackend> OpenTitle(std::shared_ptr<DvdDisc> disc, int named
       SelectTitle(titles, disc->Manager().vmgi_mat->vmg_nr_of_title_sets, title_set, request.title, why);
   if (number == 0) return nullptr;
   const DvdTitle& title = titles[number - 1];
+  if (!title.unreadable.empty()) {
+    *why = title.unreadable;
+    return nullptr;
+  }
   const std::string name = "title " + std::to_string(number);
   const auto audio_count = static_cast<int>(title.audio.size());
   const auto subpicture_count = static_cast<int>(title.subpictures.size());
@@ -73,11 +77,11 @@ std::unique_ptr<MediaBackend> OpenTitle(std::shared_ptr<DvdDisc> disc, int named
 
 std::unique_ptr<MediaBackend> OpenDvdBackend(const std::string& path, const OpenRequest& request, bool* is_disc) {
   int named_title_set = 0;
-  std::shared_ptr<DvdDisc> disc = DvdDisc::Open(path, &named_title_set);
-  *is_disc = disc != nullptr;
-  if (!disc) return nullptr;
   std::string why;
-  std::unique_ptr<MediaBackend> backend = OpenTitle(std::move(disc), named_title_set, request, &why);
+  std::shared_ptr<DvdDisc> disc = DvdDisc::Open(path, &named_title_set, &why);
+  *is_disc = disc || !why.empty();
+  if (!*is_disc) return nullptr;
+  std::unique_ptr<MediaBackend> backend = disc ? OpenTitle(std::move(disc), named_title_set, request, &why) : nullptr;
   if (!backend) ReportOpenFailure("cannot serve the DVD \"%s\": %s", path.c_str(), why.c_str());
   return backend;
 }

@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cstdarg>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
+#include "agents/zfvorbis/dvd/ifo_check.h"
 #include "platform/path_text.h"
 
 namespace zf {
@@ -42,6 +45,19 @@ std::string Utf8(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// Whether the file carries the mark of a disc's file system where its
+// volume descriptors begin, at sector 16: an ISO 9660 one ("CD001") or
+// the first of a UDF volume recognition sequence ("BEA01"). Any other file,
+// whatever its name, is no disc image.
+bool IsDiscImage(const fs::path& file) {
+  std::ifstream image(file, std::ios::binary);
+  char descriptor[6] = {};
+  image.seekg(16 * SECTOR_BYTES);
+  if (!image.read(descriptor, sizeof descriptor)) return false;
+  const std::string_view mark(descriptor + 1, 5);
+  return mark == "CD001" || mark == "BEA01";
+}
+
 // The disc folder for a VIDEO_TS folder, or for a folder that holds the
 // disc's files directly.
 std::string DiscFolder(const fs::path& folder) {
@@ -70,7 +86,7 @@ std::string DiscRoot(const std::string& utf8, int* named_title_set) {
     *named_title_set = set;
     return DiscFolder(given.parent_path());
   }
-  return Utf8(given);  // perhaps an image
+  return IsDiscImage(given) ? Utf8(given) : "";
 }
 
 }  // namespace
@@ -81,23 +97,62 @@ DvdDisc::~DvdDisc() {
   if (reader) DVDClose(reader);
 }
 
-std::unique_ptr<DvdDisc> DvdDisc::Open(const std::string& path, int* named_title_set) {
+std::unique_ptr<DvdDisc> DvdDisc::Open(const std::string& path, int* named_title_set, std::string* why) {
   *named_title_set = 0;
+  why->clear();
   const std::string root = DiscRoot(PathInUtf8(path), named_title_set);
   if (root.empty()) return nullptr;
   std::unique_ptr<DvdDisc> disc(new DvdDisc);
   disc->reader = DVDOpen2(nullptr, &QUIET_LOGGER, root.c_str());
-  if (!disc->reader) return nullptr;
-  disc->manager.reset(ifoOpen(disc->reader, 0));
-  if (!disc->manager || !disc->manager->tt_srpt || !disc->manager->vmgi_mat) return nullptr;
+  if (!disc->reader) {
+    *why = "it cannot be opened as a disc";
+    return nullptr;
+  }
+  disc->manager = disc->OpenIfo(0, why);
+  if (!disc->manager) return nullptr;
   return disc;
 }
 
-IfoHandle DvdDisc::OpenTitleSet(int number) {
+IfoHandle DvdDisc::OpenTitleSet(int number, std::string* why) {
+  const int title_sets = manager->vmgi_mat->vmg_nr_of_title_sets;
+  if (number < 1 || number > title_sets) {
+    *why = "VIDEO_TS.IFO names title set " + std::to_string(number) + ", which the disc does not have: it has " +
+           (title_sets == 0 ? std::string("none") : "title sets 1 to " + std::to_string(title_sets));
+    return nullptr;
+  }
   std::lock_guard<std::mutex> hold(lock);
-  IfoHandle set(ifoOpen(reader, number));
-  if (set && (!set->vtsi_mat || !set->vts_ptt_srpt || !set->vts_pgcit)) set.reset();
-  return set;
+  return OpenIfo(number, why);
+}
+
+IfoHandle DvdDisc::OpenIfo(int number, std::string* why) {
+  const std::string ifo = IfoName(number, false);
+  const std::string bup = IfoName(number, true);
+  std::string ifo_fault = IfoFault(reader, number, false);
+  const std::string bup_fault = IfoFault(reader, number, true);
+  if (!ifo_fault.empty() && !bup_fault.empty()) {
+    *why = "neither " + ifo + " nor its backup " + bup + " can be read: " + ifo_fault + "; " + bup_fault;
+    return nullptr;
+  }
+  // Of a sound IFO, only the tables the agent reads: nothing else of it is
+  // needed to play a title (the first-play program chain, the menus, the
+  // cell address tables), so damage there does not matter.
+  if (ifo_fault.empty()) {
+    IfoHandle info(number == 0 ? ifoOpenVMGI(reader) : ifoOpenVTSI(reader, number));
+    if (!info) ifo_fault = ifo + " cannot be read";
+    for (const IfoTable& table : IfoTables(number)) {
+      if (ifo_fault.empty() && !table.read(info.get())) ifo_fault = ifo + ": its " + table.name + " is damaged";
+    }
+    if (ifo_fault.empty()) return info;
+  }
+  // libdvdread reads the backup only where a whole open of the IFO fails.
+  IfoHandle info(ifoOpen(reader, number));
+  if (info && (number == 0 ? info->tt_srpt != nullptr
+                           : info->vts_ptt_srpt && info->vts_pgcit && info->vts_vobu_admap)) {
+    return info;
+  }
+  *why = "neither " + ifo + " nor its backup " + bup + " can be read: " + ifo_fault + "; " +
+         (bup_fault.empty() ? bup + " is damaged too" : bup_fault);
+  return nullptr;
 }
 
 bool DvdDisc::ReadSectors(int number, uint32_t first, uint32_t count, uint8_t* buffer) {

@@ -6,24 +6,9 @@
 #include <mutex>
 #include <string>
 
-extern "C" {
-#include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
-}
+#include "agents/zfvorbis/dvd/handles.h"
 
 namespace zf {
-
-// Owning handles for libdvdread's objects.
-struct IfoCloser {
-  void operator()(ifo_handle_t* ifo) const { ifoClose(ifo); }
-};
-struct DvdFileCloser {
-  void operator()(dvd_file_t* file) const { DVDCloseFile(file); }
-};
-using IfoHandle = std::unique_ptr<ifo_handle_t, IfoCloser>;
-using DvdFileHandle = std::unique_ptr<dvd_file_t, DvdFileCloser>;
-
-inline constexpr int64_t SECTOR_BYTES = 2048;
 
 // An unencrypted DVD-Video disc, read through libdvdread: a folder holding
 // VIDEO_TS, the VIDEO_TS folder itself, a file of it, or a disc image. Its
@@ -34,17 +19,19 @@ class DvdDisc {
   DvdDisc& operator=(const DvdDisc&) = delete;
   ~DvdDisc();
 
-  // Opens `path` as a disc. Null when it is not one: a folder or file that
-  // is not part of a DVD, or a file whose video manager does not open as a
-  // disc image. A VTS_nn_* file sets `named_title_set` to nn; otherwise it
-  // is 0.
-  static std::unique_ptr<DvdDisc> Open(const std::string& path, int* named_title_set);
+  // Opens `path` as a disc. Null, with `why` left empty, when it is not
+  // one: a folder or file that is not part of a DVD, or another file that
+  // lacks the signature of a disc image (ISO 9660 or UDF). Null, with the
+  // reason in `why`, when it is one whose video manager cannot be read. A
+  // VTS_nn_* file sets `named_title_set` to nn; otherwise it is 0.
+  static std::unique_ptr<DvdDisc> Open(const std::string& path, int* named_title_set, std::string* why);
 
   // The video manager: the disc's title table.
   const ifo_handle_t& Manager() const { return *manager; }
 
-  // Title set `number`'s information; null when it cannot be read.
-  IfoHandle OpenTitleSet(int number);
+  // Title set `number`'s information; null, with the reason in `why`,
+  // when it cannot be read.
+  IfoHandle OpenTitleSet(int number, std::string* why);
 
   // Reads `count` sectors from `first` on of title set `number`'s title
   // VOBs, one address space across its VOB files. False on a read error.
@@ -52,6 +39,11 @@ class DvdDisc {
 
  private:
   DvdDisc() = default;
+
+  // Information file `number` (0: the video manager) with the tables the
+  // agent reads, from its IFO or, where that is damaged, its BUP. Where
+  // IfoFault finds both damaged, none of libdvdread's readers runs on them.
+  IfoHandle OpenIfo(int number, std::string* why);
 
   std::mutex lock;
   dvd_reader_t* reader = nullptr;

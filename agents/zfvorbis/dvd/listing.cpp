@@ -27,12 +27,16 @@ std::string Language(const std::string& code) { return code.empty() ? "no langua
 
 }  // namespace
 
-bool ListDvd(const std::string& path, std::string* text) {
+bool ListDvd(const std::string& path, std::string* text, bool* is_disc) {
   int named_title_set = 0;
-  std::unique_ptr<DvdDisc> disc = DvdDisc::Open(path, &named_title_set);
-  if (!disc) return false;
-  const std::vector<DvdTitle> titles = ReadTitles(*disc);
   std::string why;
+  std::unique_ptr<DvdDisc> disc = DvdDisc::Open(path, &named_title_set, &why);
+  *is_disc = disc || !why.empty();
+  if (!disc) {
+    if (*is_disc) *text = "cannot read the DVD \"" + path + "\": " + why + "\n";
+    return false;
+  }
+  const std::vector<DvdTitle> titles = ReadTitles(*disc);
   const int longest = SelectTitle(titles, disc->Manager().vmgi_mat->vmg_nr_of_title_sets, 0, 0, &why);
   std::string listing = "DVD \"" + path + "\": " + Count(titles.size(), "title") + " in " +
                         Count(disc->Manager().vmgi_mat->vmg_nr_of_title_sets, "title set");
@@ -42,6 +46,7 @@ bool ListDvd(const std::string& path, std::string* text) {
     listing += "title " + std::to_string(title.number) + ": title set " + std::to_string(title.title_set) +
                " title " + std::to_string(title.title_in_set) + ", " + Length(title.listed_duration) + ", " +
                Count(title.chapters, "chapter") + "\n";
+    if (!title.unreadable.empty()) listing += "  " + title.unreadable + "\n";
     for (size_t k = 0; k < title.audio.size(); ++k) {
       const TitleAudio& audio = title.audio[k];
       listing += "  audio " + std::to_string(k) + ": " + audio.format + ", " + Language(audio.language) + ", " +

@@ -9,8 +9,10 @@ namespace zf {
 // the title (title set, its number there, length, chapters) and one for
 // each audio stream (number as `audio` selects it, format, language,
 // channels) and subtitle stream (number as `subtitle` selects it,
-// language). False, with `text` untouched, when it names none.
-bool ListDvd(const std::string& path, std::string* text);
+// language). `*is_disc` says whether `path` names a disc at all; when it
+// does and the disc cannot be read, the result is false with the reason in
+// `text`; when it does not, `text` is untouched.
+bool ListDvd(const std::string& path, std::string* text, bool* is_disc);
 
 }  // namespace zf
 

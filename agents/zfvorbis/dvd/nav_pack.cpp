@@ -2,18 +2,23 @@
 
 #include <cstring>
 
-extern "C" {
-#include <dvdread/nav_read.h>
-}
-
 namespace zf {
 namespace {
 
 // A navigation pack: the pack header and system header, then the private
-// stream 2 packet of the presentation control information.
+// stream 2 packet of the presentation control information, whose general
+// part gives the VOBU's start and end times (big-endian). They are read
+// here, not by libdvdread's reader of the whole packet, which writes its
+// complaints about the rest of a damaged one to standard error.
 constexpr int PCI_PACKET_AT = 0x26;
 constexpr int PCI_DATA_AT = 0x2D;
 constexpr uint8_t PCI_PACKET_START[] = {0x00, 0x00, 0x01, 0xBF};
+constexpr int VOBU_START_AT = PCI_DATA_AT + 0x0C;
+constexpr int VOBU_END_AT = PCI_DATA_AT + 0x10;
+
+int64_t Big32(const uint8_t* p) {
+  return int64_t{p[0]} << 24 | int64_t{p[1]} << 16 | int64_t{p[2]} << 8 | p[3];
+}
 
 // A pack: its header (14 bytes and the stuffing its last byte counts),
 // then a packet whose header's seventh byte holds the scrambling bits.
@@ -48,10 +53,8 @@ bool ReadVobuTimes(DvdDisc& disc, int title_set, uint32_t sector, VobuTimes* tim
   uint8_t data[SECTOR_BYTES];
   if (!disc.ReadSectors(title_set, sector, 1, data)) return false;
   if (std::memcmp(data + PCI_PACKET_AT, PCI_PACKET_START, sizeof PCI_PACKET_START) != 0) return false;
-  pci_t pci;
-  navRead_PCI(&pci, data + PCI_DATA_AT);
-  times->start = pci.pci_gi.vobu_s_ptm;
-  times->end = pci.pci_gi.vobu_e_ptm;
+  times->start = Big32(data + VOBU_START_AT);
+  times->end = Big32(data + VOBU_END_AT);
   return times->end >= times->start;
 }
 

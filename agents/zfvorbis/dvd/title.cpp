@@ -91,7 +91,12 @@ void DescribeTitle(const ifo_handle_t& set, DvdTitle* title) {
     if (pgcn == last_pgcn) continue;
     last_pgcn = pgcn;
     const pgc_t* chain = ProgramChain(set, pgcn);
-    if (!chain) continue;
+    if (!chain) {
+      title->unreadable = "program chain " + std::to_string(pgcn) + " of title set " +
+                          std::to_string(title->title_set) + ", which title " + std::to_string(title->number) +
+                          " plays, is missing or damaged";
+      continue;
+    }
     if (title->cells.empty()) DescribeStreams(set, *chain, title);
     AddCells(*chain, title);
     // The chain's own playing time, as players show it: its cells' times
@@ -117,6 +122,7 @@ std::string Range(const char* what, int count) {
 std::vector<DvdTitle> ReadTitles(DvdDisc& disc) {
   const tt_srpt_t& table = *disc.Manager().tt_srpt;
   std::map<int, IfoHandle> sets;
+  std::map<int, std::string> faults;
   std::vector<DvdTitle> titles;
   for (int t = 0; t < table.nr_of_srpts; ++t) {
     DvdTitle title;
@@ -124,8 +130,15 @@ std::vector<DvdTitle> ReadTitles(DvdDisc& disc) {
     title.title_set = table.title[t].title_set_nr;
     title.title_in_set = table.title[t].vts_ttn;
     auto found = sets.find(title.title_set);
-    if (found == sets.end()) found = sets.emplace(title.title_set, disc.OpenTitleSet(title.title_set)).first;
-    if (found->second) DescribeTitle(*found->second, &title);
+    if (found == sets.end()) {
+      found = sets.emplace(title.title_set, disc.OpenTitleSet(title.title_set, &faults[title.title_set])).first;
+    }
+    if (found->second) {
+      DescribeTitle(*found->second, &title);
+    } else {
+      title.unreadable = "title set " + std::to_string(title.title_set) + " of title " + std::to_string(title.number) +
+                         " cannot be read: " + faults[title.title_set];
+    }
     titles.push_back(std::move(title));
   }
   return titles;

@@ -48,10 +48,12 @@ struct DvdTitle {
   std::vector<TitleSubpicture> subpictures;
   std::array<uint32_t, 16> palette{};  // 0x00YYCrCb entries of its program chain
   std::vector<uint32_t> vobu_sectors;  // the title set's VOBU start sectors, rising
+  std::string unreadable;  // why its title set or program chains cannot be read; empty when they can
 };
 
 // Every title of the disc, in disc order, from its IFOs. A title whose
-// title set cannot be read is listed without cells or streams.
+// title set cannot be read is listed without cells or streams; it, and a
+// title of which a program chain cannot be read, says why in `unreadable`.
 std::vector<DvdTitle> ReadTitles(DvdDisc& disc);
 
 // The title (its number, from 1) that a title set and title number select

@@ -1,6 +1,7 @@
 #include "agents/zfvorbis/dvd/title_bytes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "agents/zfvorbis/dvd/nav_pack.h"
@@ -69,8 +70,12 @@ std::shared_ptr<TitleBytes> TitleBytes::Open(std::shared_ptr<DvdDisc> disc, cons
     VobuTimes last;
     if (!ReadVobuTimes(*bytes->disc, title.title_set, listed.first_sector, &first) ||
         !ReadVobuTimes(*bytes->disc, title.title_set, last_vobu, &last)) {
-      *why = "cannot read the navigation packs of cell " + std::to_string(i + 1) + " of title " +
-             std::to_string(title.number);
+      char vob[16];
+      std::snprintf(vob, sizeof vob, "VTS_%02d_1.VOB", title.title_set);
+      *why = std::string(vob) + ", the first VOB of title set " + std::to_string(title.title_set) +
+             "'s titles, is missing, or the VOBs end before cell " + std::to_string(i + 1) + " of title " +
+             std::to_string(title.number) + " (sectors " + std::to_string(listed.first_sector) + " to " +
+             std::to_string(listed.last_sector) + ")";
       return nullptr;
     }
     Cell cell;

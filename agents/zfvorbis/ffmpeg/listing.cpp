@@ -40,7 +40,9 @@ std::string StreamLine(const AVStream* stream, AVMediaType type, int n) {
 }  // namespace
 
 bool ListFile(const std::string& path, std::string* text) {
-  if (ListDvd(path, text)) return true;
+  bool is_disc = false;
+  const bool listed = ListDvd(path, text, &is_disc);
+  if (is_disc) return listed;
   const LibraryLogRoute log_route;
   std::string why;
   const std::shared_ptr<const InputFile> file = OpenSharedFile(path, &why);
