@@ -381,9 +381,13 @@ FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
 void AgentSource::ReportEnd(FrameEnvironment* env) {
   if (end_reported) return;
   end_reported = true;
-  const double seconds = params.start + static_cast<double>(end_frame) * ticks_per_frame / TICKS_PER_SECOND;
-  env->Report("AgentSource: The source ends at %.2f s; %lld frames repeat its last picture.", seconds,
-              static_cast<long long>(info.frame_count - end_frame));
+  // In hundredths, and with plain integers: the Windows formatter knows no
+  // floating point and no 64-bit integers.
+  const auto hundredths = static_cast<int64_t>(
+      std::llround(params.start * 100 + static_cast<double>(end_frame) * ticks_per_frame / (TICKS_PER_SECOND / 100)));
+  env->Report("AgentSource: The source ends at %d.%02d s; %d frames repeat its last picture.",
+              static_cast<int>(hundredths / 100), static_cast<int>(hundredths % 100),
+              static_cast<int>(info.frame_count - end_frame));
 }
 
 // Shows the next delivery as frame n; false when there is none.
