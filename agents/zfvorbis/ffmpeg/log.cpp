@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
 #include "platform/debug_output.h"
@@ -26,13 +28,21 @@ bool SaysAllocationFailed(const char* line) {
   return false;
 }
 
+// Whether 16 MiB cannot be had (asked for, never touched), just as an error
+// is told: some decoders turn a failed allocation into "invalid data" and
+// say only that, so an error while memory is that short is taken for one.
+bool MemoryRunsShort() {
+  const std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t{16} << 20]);
+  return !probe;
+}
+
 // Called from the decoders' threads too; everything it uses is its own.
 void ForwardLibraryMessage(void* source, int level, const char* format, va_list args) {
   if (level > AV_LOG_WARNING) return;
   char line[LINE_BYTES];
   int print_prefix = 1;
   av_log_format_line2(source, level, format, args, line, sizeof line, &print_prefix);
-  if (level <= AV_LOG_ERROR && SaysAllocationFailed(line)) allocation_failures.fetch_add(1);
+  if (level <= AV_LOG_ERROR && (SaysAllocationFailed(line) || MemoryRunsShort())) allocation_failures.fetch_add(1);
   DebugOutput("zfVorbis: %s", line);
 }
 

@@ -18,9 +18,10 @@ class LibraryLogRoute {
 };
 
 // How many times the libraries have said, while a route lived, that an
-// allocation failed. Their decoders drop a picture whose tables or buffers
-// they cannot allocate and go on, so a count that grew during a decoding
-// says that memory ran out there.
+// allocation failed, or told an error while memory was short. Their
+// decoders drop a picture whose tables or buffers they cannot allocate and
+// go on, so a count that grew during a decoding says that memory ran out
+// there.
 uint64_t LibraryAllocationFailures();
 
 }  // namespace zf
