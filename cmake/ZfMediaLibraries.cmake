@@ -26,6 +26,9 @@ if(WIN32)
   pkg_check_modules(ZF_DVDREAD REQUIRED dvdread)
   target_include_directories(zf_ffmpeg SYSTEM INTERFACE ${ZF_FFMPEG_STATIC_INCLUDE_DIRS})
   target_link_libraries(zf_ffmpeg INTERFACE ${ZF_FFMPEG_STATIC_LDFLAGS})
+  # They are built for processors with SSE2 (its floating point too): the
+  # agent serves media files only on one (agents/zfvorbis/source_choice.h).
+  target_compile_definitions(zf_ffmpeg INTERFACE ZF_MEDIA_NEEDS_SSE2)
   target_include_directories(zf_dvdread SYSTEM INTERFACE ${ZF_DVDREAD_STATIC_INCLUDE_DIRS})
   target_link_libraries(zf_dvdread INTERFACE ${ZF_DVDREAD_STATIC_LDFLAGS})
 else()

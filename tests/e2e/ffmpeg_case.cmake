@@ -9,7 +9,7 @@
 #   FILE       the media file's name in WORK; MAKE its ffmpeg arguments, '|' between them
 #   PIPE_ARGS  zfpipe's arguments after --path, '|' between them
 #   DECODING   options of ffmpeg's decoders for the reference, '|' between them
-#   LEAD       sample frames by which the file's sound starts before its first picture
+#   LEAD       sample frames at 48 kHz by which the file's sound starts before its first picture
 #   SAMPLES    sample frames zfpipe writes
 #   STDOUT     when ON, zfpipe writes the video to its standard output, read by ffmpeg
 #   NATIVE     when set, a native zfpipe that must write the same video (and the
@@ -61,7 +61,7 @@ endif()
 run("reading the sound" ${decode} -i ${WORK}/out.wav -f s16le ${WORK}/ours.pcm)
 run("the reference pictures" ${decode} ${DECODING} -i ${film} -f rawvideo -pix_fmt yuv420p ${WORK}/want.yuv)
 math(EXPR end "${LEAD} + ${SAMPLES}")
-run("the reference sound" ${decode} ${DECODING} -i ${film} -af atrim=start_sample=${LEAD}:end_sample=${end}
+run("the reference sound" ${decode} ${DECODING} -i ${film} -af aresample=48000,atrim=start_sample=${LEAD}:end_sample=${end}
     -f s16le -ac 2 -ar 48000 ${WORK}/want.pcm)
 
 foreach(kind yuv pcm)
