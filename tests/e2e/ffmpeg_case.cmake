@@ -22,6 +22,11 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{ZARFO_SETTINGS_ROOT} "${WORK}/settings")
+# The emulator reads a program's command line in the text of the locale:
+# UTF-8, so that any file name passes.
+if(EMULATOR)
+  set(ENV{LC_ALL} C.UTF-8)
+endif()
 set(film "${WORK}/${FILE}")
 
 function(run what)

@@ -87,6 +87,15 @@ zf_ffmpeg_case(both_builds_hevc_matroska film.mkv
                DECODING -t 1.5
                LEAD 0 SAMPLES 72000 BOTH_BUILDS)
 
+# A file name outside every ANSI code page, with a space, served by both
+# builds: zfpipe.exe takes its command line in UTF-8, and the agent opens
+# the file by its wide name.
+zf_ffmpeg_case(both_builds_unicode_name "Ünïcødé 映画.mkv"
+               MAKE ${ZF_MOVING_PICTURE}160x90:rate=25:duration=1 -f lavfi -i sine=frequency=700:sample_rate=48000:duration=2
+                    -c:v mpeg4 -c:a flac
+               PIPE --fps 25 --start 0 --end 1
+               LEAD 0 SAMPLES 48000 BOTH_BUILDS)
+
 # Sound whose downmix and resampling are floating point, the same bytes from
 # both builds: FLAC 5.1 at 44.1 kHz and AC-3 5.1, 2 s each beside 1 s of
 # pictures. Each row: the name, the sound's rate, the sample frames at

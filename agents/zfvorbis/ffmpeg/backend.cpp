@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "agents/zfvorbis/dvd/backend.h"
+#include "agents/zfvorbis/dvd/disc.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/file_backend.h"
@@ -130,8 +131,8 @@ std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const Ope
   bool is_disc = false;
   std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
   if (is_disc) return title;
-  std::string why;
-  const std::optional<MediaSource> source = SourceOf(path, &why);
+  std::string why = FolderWithoutDisc(path);
+  const std::optional<MediaSource> source = why.empty() ? SourceOf(path, &why) : std::nullopt;
   std::unique_ptr<MediaBackend> backend = source ? FfmpegBackend::Open(*source, request, &why) : nullptr;
   if (!backend) ReportOpenFailure("cannot serve \"%s\": %s", path.c_str(), why.c_str());
   return backend;
