@@ -34,6 +34,9 @@ if(WIN32)
   pkg_check_modules(ZF_FFMPEG REQUIRED ${ZF_FFMPEG_MODULES})
   target_include_directories(zf_ffmpeg SYSTEM INTERFACE ${ZF_FFMPEG_STATIC_INCLUDE_DIRS})
   target_link_libraries(zf_ffmpeg INTERFACE ${ZF_FFMPEG_STATIC_LDFLAGS})
+  # They are built for processors with SSE2 (its floating point too): the
+  # agent serves media files only on one (agents/zfvorbis/source_choice.h).
+  target_compile_definitions(zf_ffmpeg INTERFACE ZF_MEDIA_NEEDS_SSE2)
 else()
   pkg_check_modules(ZF_FFMPEG REQUIRED IMPORTED_TARGET ${ZF_FFMPEG_MODULES})
   target_link_libraries(zf_ffmpeg INTERFACE PkgConfig::ZF_FFMPEG)

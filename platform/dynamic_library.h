@@ -11,7 +11,8 @@ namespace zf {
 
 class DynamicLibrary {
  public:
-  // Loads the library at `path`; on failure Loaded() is false and Error()
+  // Loads the library at `path` (a path with a folder also finds the DLLs
+  // the library imports in that folder); on failure Loaded() is false and Error()
   // holds the system's reason.
   explicit DynamicLibrary(const std::string& path);
   ~DynamicLibrary();  // unloads it

@@ -19,7 +19,12 @@ std::string SystemErrorText(DWORD code) {
 }  // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& path) {
-  handle = LoadLibraryA(path.c_str());
+  // A library named with its folder finds the DLLs it imports in that
+  // folder too, not only beside the program (the flag needs a full path).
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  const bool in_folder = path.find_first_of("\\/") != std::string::npos && length > 0 && length < sizeof full;
+  handle = in_folder ? LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) : LoadLibraryA(path.c_str());
   if (!handle) error = "cannot load " + path + ": " + SystemErrorText(GetLastError());
 }
 

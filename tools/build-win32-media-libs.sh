@@ -39,6 +39,7 @@ KEY="$( {
   toolchain
   echo "patches $DVDREAD_PATCHES_SUM"
   sha256sum <"$SCRIPT"
+  cat "$(dirname "$SCRIPT")"/ffmpeg-patches/* | sha256sum
 } | sha256sum | cut -c1-16)"
 use_cache "win32-media-$KEY"
 
@@ -56,26 +57,41 @@ fetch_sources "$WORK" "ffmpeg=$FFMPEG_VERSION" "libdvdread=$DVDREAD_VERSION"
 patch_dvdread "$WORK/src/libdvdread"
 
 # --- FFmpeg ---------------------------------------------------------------
-# LGPL only, no processor beyond i686 assumed: SSE2 and later are chosen at
-# run time. Only what the agent reads and decodes.
-DEMUXERS=mpegps,mpegts,mpegvideo,mov,matroska,avi,h264,hevc,m4v,vc1,ac3,eac3,dts,aac,mp3,flac,ogg,wav
-DECODERS=mpeg1video,mpeg2video,h264,hevc,mpeg4,vc1,ffv1,png,ac3,eac3,dca,mp1float,mp2float,mp3float,aac,flac,opus,vorbis
-DECODERS+=,pcm_dvd,pcm_bluray,pcm_s16le,pcm_s16be,pcm_s24le,pcm_s32le,pcm_f32le,dvdsub,dvbsub,pgssub
-PARSERS=mpegvideo,h264,hevc,mpeg4video,vc1,ac3,dca,mpegaudio,aac,flac,opus,vorbis,dvdsub,dvbsub,dvd_nav
+# LGPL only. Every decoder, demuxer and parser FFmpeg has for reading files,
+# as in Debian's build, but those that need a library not built here or the
+# network (tests/e2e/win32_formats_absent.txt lists them with the reason);
+# no encoders, muxers, filters or devices. Built for processors with SSE2,
+# its floating point included (-mfpmath=sse), so that sound decodes and
+# resamples to the bytes of the 64-bit build, whose floating point is SSE2's
+# too; the agent serves media files only on such a processor. Later vector
+# instructions are still chosen at run time.
+#
+# ffmpeg-patches/ beside this script: zf_simple_idct.c, the plain simple
+# inverse transform's exact results with SSE2 for 32-bit x86, which the
+# library has only for 64-bit, and the patch that builds it and chooses it
+# for the simple transform the agent asks for.
+FFMPEG_PATCHES="$(dirname "$SCRIPT")/ffmpeg-patches"
 CONFIGURE=(--prefix="$PREFIX" --arch=x86 --cpu=i686 --target-os=mingw32 --cross-prefix="$HOST-" --cc="$CC"
+  --extra-cflags="-msse2 -mfpmath=sse"
   --enable-cross-compile --enable-static --disable-shared --pkg-config-flags=--static
   --disable-programs --disable-doc --disable-network --disable-autodetect --enable-w32threads
   --disable-debug --disable-everything --disable-avdevice --disable-avfilter --disable-postproc
   --enable-zlib --enable-protocol=file --enable-swscale --enable-swresample
-  --enable-demuxer="$DEMUXERS" --enable-decoder="$DECODERS" --enable-parser="$PARSERS")
+  --enable-demuxers --enable-decoders --enable-parsers)
 (
   cd "$WORK/src/ffmpeg"
+  cp "$FFMPEG_PATCHES/zf_simple_idct.c" libavcodec/x86/
+  for patch in "$FFMPEG_PATCHES"/*.patch; do
+    patch -p1 --forward --quiet <"$patch" >&2 || fail "$(basename "$patch") does not apply to FFmpeg"
+  done
   ./configure "${CONFIGURE[@]}" >"$WORK/ffmpeg-configure.log" 2>&1 || { tail -40 "$WORK/ffmpeg-configure.log" >&2; exit 1; }
   grep -qx '#define CONFIG_GPL 0' config.h || fail "FFmpeg configured as GPL: refused"
   grep -qx '#define CONFIG_NONFREE 0' config.h || fail "FFmpeg configured as nonfree: refused"
   grep -q '^#define FFMPEG_LICENSE "LGPL' config.h || fail "FFmpeg's licence is not LGPL: refused"
   make -j"$JOBS" >"$WORK/ffmpeg-make.log" 2>&1 || { tail -40 "$WORK/ffmpeg-make.log" >&2; exit 1; }
   make install DESTDIR="$WORK/stage" >/dev/null
+  # What the source was changed by, kept with the libraries.
+  cp -r "$FFMPEG_PATCHES" "$WORK/stage$PREFIX/ffmpeg-patches"
 )
 
 # --- libdvdread -----------------------------------------------------------

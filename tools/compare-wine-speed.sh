@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Wall time of the Windows zfpipe under wine against the native zfpipe on the
-# same media file, the video written to /dev/null and the sound to a file.
+# same media files, the video written to /dev/null and the sound to a file.
 #   tools/compare-wine-speed.sh [FILE [FPS [SECONDS]]]
-# Without a file, a 1080p H.264 file of 20 s at 25 per second is made with
-# ffmpeg (pattern with moving noise, about 20 Mbit/s). Needs the native and win32 presets built. Each program runs three
-# times; the best time of each counts.
+# Without a file, two are made with ffmpeg, SECONDS (20) long at 25 per
+# second: 1080p H.264 with AAC (pattern with moving noise, about 20 Mbit/s)
+# and a DVD's MPEG-2 with AC-3 in a program stream (720 x 576, 6 Mbit/s).
+# Needs the native and win32 presets built. Each program runs three times;
+# the best time of each counts. One row a file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,14 +15,19 @@ trap 'rm -rf "$work"' EXIT
 file="${1:-}"
 fps="${2:-25}"
 seconds="${3:-20}"
-if [ -z "$file" ]; then
-  file="$work/film.mp4"
-  # Moving noise over the pattern, so that the file has a camera's bit rate.
+files=()
+if [ -n "$file" ]; then
+  files=("$(readlink -f "$file")")
+else
+  # Moving noise over the pattern, so that the files have a camera's bit rate.
   ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds" \
     -f lavfi -i "sine=frequency=700:sample_rate=48000:duration=$seconds" \
-    -vf noise=alls=12:allf=t -c:v libx264 -preset fast -crf 20 -c:a aac "$file"
+    -vf noise=alls=12:allf=t -c:v libx264 -preset fast -crf 20 -c:a aac "$work/film.mp4"
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25:duration=$seconds" \
+    -f lavfi -i "sine=frequency=700:sample_rate=48000:duration=$seconds" \
+    -vf noise=alls=12:allf=t -c:v mpeg2video -b:v 6M -maxrate 9M -bufsize 1835k -bf 2 -c:a ac3 -f vob "$work/film.mpg"
+  files=("$work/film.mp4" "$work/film.mpg")
 fi
-file="$(readlink -f "$file")"
 
 export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/build/wineprefix"
 mkdir -p "$WINEPREFIX"
@@ -39,7 +46,9 @@ best() {
 }
 
 args=(--fps "$fps" --start 0 --end "$seconds" --quiet -o - --wav "$work/out.wav")
-native=$(ZARFO_SETTINGS_ROOT="$work/settings" best build/native/bin/zfpipe --path "$file" "${args[@]}")
-windows=$(best wine build/win32/bin/zfpipe.exe --path "Z:${file//\//\\}" "${args[@]}")
-awk -v n="$native" -v w="$windows" 'BEGIN {
-  printf "native zfpipe          %6.2f s\nzfpipe.exe under wine  %6.2f s\nratio                  %6.2f\n", n, w, w / n }'
+printf "%-24s %10s %10s %7s\n" file native wine ratio
+for film in "${files[@]}"; do
+  native=$(ZARFO_SETTINGS_ROOT="$work/settings" best build/native/bin/zfpipe --path "$film" "${args[@]}")
+  windows=$(best wine build/win32/bin/zfpipe.exe --path "Z:${film//\//\\}" "${args[@]}")
+  awk -v f="$(basename "$film")" -v n="$native" -v w="$windows" 'BEGIN { printf "%-24s %8.2f s %8.2f s %7.2f\n", f, n, w, w / n }'
+done

@@ -7,7 +7,7 @@
 
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/pattern/backend.h"
-#include "agents/zfvorbis/pattern/path.h"
+#include "agents/zfvorbis/source_choice.h"
 #include "source/agent_api.h"
 
 namespace {
@@ -32,7 +32,18 @@ extern "C" int zfvorbis_list(const char* path, char* text, int size) {
   bool listed = false;
   try {
     const std::string name = path ? path : "";
-    listed = name.rfind(zf::PATTERN_PREFIX, 0) == 0 ? ListPattern(name, &listing) : zf::ListFile(name, &listing);
+    std::string why;
+    switch (zf::ChooseSource(name, &why)) {
+      case zf::SourceKind::kPattern:
+        listed = ListPattern(name, &listing);
+        break;
+      case zf::SourceKind::kMedia:
+        listed = zf::ListFile(name, &listing);
+        break;
+      case zf::SourceKind::kNone:
+        listing = "cannot list \"" + name + "\": " + why + "\n";
+        break;
+    }
   } catch (...) {
     listing = "cannot list it: out of memory\n";
     listed = false;

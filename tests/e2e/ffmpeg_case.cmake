@@ -9,7 +9,7 @@
 #   FILE       the media file's name in WORK; MAKE its ffmpeg arguments, '|' between them
 #   PIPE_ARGS  zfpipe's arguments after --path, '|' between them
 #   DECODING   options of ffmpeg's decoders for the reference, '|' between them
-#   LEAD       sample frames by which the file's sound starts before its first picture
+#   LEAD       sample frames at 48 kHz by which the file's sound starts before its first picture
 #   SAMPLES    sample frames zfpipe writes
 #   STDOUT     when ON, zfpipe writes the video to its standard output, read by ffmpeg
 #   NATIVE     when set, a native zfpipe that must write the same video (and the
@@ -22,6 +22,11 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{ZARFO_SETTINGS_ROOT} "${WORK}/settings")
+# The emulator reads a program's command line in the text of the locale:
+# UTF-8, so that any file name passes.
+if(EMULATOR)
+  set(ENV{LC_ALL} C.UTF-8)
+endif()
 set(film "${WORK}/${FILE}")
 
 function(run what)
@@ -61,7 +66,7 @@ endif()
 run("reading the sound" ${decode} -i ${WORK}/out.wav -f s16le ${WORK}/ours.pcm)
 run("the reference pictures" ${decode} ${DECODING} -i ${film} -f rawvideo -pix_fmt yuv420p ${WORK}/want.yuv)
 math(EXPR end "${LEAD} + ${SAMPLES}")
-run("the reference sound" ${decode} ${DECODING} -i ${film} -af atrim=start_sample=${LEAD}:end_sample=${end}
+run("the reference sound" ${decode} ${DECODING} -i ${film} -af aresample=48000,atrim=start_sample=${LEAD}:end_sample=${end}
     -f s16le -ac 2 -ar 48000 ${WORK}/want.pcm)
 
 foreach(kind yuv pcm)

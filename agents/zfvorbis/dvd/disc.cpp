@@ -91,6 +91,14 @@ std::string DiscRoot(const std::string& utf8, int* named_title_set) {
 
 }  // namespace
 
+std::string FolderWithoutDisc(const std::string& path) {
+  int named_title_set = 0;
+  const std::string utf8 = PathInUtf8(path);
+  std::error_code error;
+  if (!fs::is_directory(PathOf(utf8), error) || !DiscRoot(utf8, &named_title_set).empty()) return "";
+  return "it is a folder, and no DVD: it holds no VIDEO_TS folder";
+}
+
 DvdDisc::~DvdDisc() {
   vobs.reset();
   manager.reset();

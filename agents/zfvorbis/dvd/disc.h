@@ -10,6 +10,10 @@
 
 namespace zf {
 
+// Why `path` is neither a disc nor a file to serve, when it names a folder
+// that holds no DVD (the same text on every system); empty otherwise.
+std::string FolderWithoutDisc(const std::string& path);
+
 // An unencrypted DVD-Video disc, read through libdvdread: a folder holding
 // VIDEO_TS, the VIDEO_TS folder itself, a file of it, or a disc image. Its
 // reads may come from several threads; each takes the disc's lock.

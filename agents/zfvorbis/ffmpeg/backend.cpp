@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "agents/zfvorbis/dvd/backend.h"
+#include "agents/zfvorbis/dvd/disc.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/ffmpeg/log.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
@@ -131,9 +132,9 @@ std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const Ope
   bool is_disc = false;
   std::unique_ptr<MediaBackend> title = OpenDvdBackend(path, request, &is_disc);
   if (is_disc) return title;
-  std::string why;
+  std::string why = FolderWithoutDisc(path);
   const uint64_t failures = LibraryAllocationFailures();
-  const std::optional<MediaSource> source = SourceOf(path, &why);
+  const std::optional<MediaSource> source = why.empty() ? SourceOf(path, &why) : std::nullopt;
   std::unique_ptr<MediaBackend> backend = source ? FfmpegBackend::Open(*source, request, &why) : nullptr;
   // Whatever the step that failed says, the libraries said memory ran out.
   if (!backend && LibraryAllocationFailures() != failures) why = "out of memory";

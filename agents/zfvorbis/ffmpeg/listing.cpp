@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "agents/zfvorbis/dvd/disc.h"
 #include "agents/zfvorbis/dvd/listing.h"
 #include "agents/zfvorbis/ffmpeg/file_cursor.h"
 #include "agents/zfvorbis/ffmpeg/input.h"
@@ -44,8 +45,8 @@ bool ListFile(const std::string& path, std::string* text) {
   const bool listed = ListDvd(path, text, &is_disc);
   if (is_disc) return listed;
   const LibraryLogRoute log_route;
-  std::string why;
-  const std::shared_ptr<const InputFile> file = OpenSharedFile(path, &why);
+  std::string why = FolderWithoutDisc(path);
+  const std::shared_ptr<const InputFile> file = why.empty() ? OpenSharedFile(path, &why) : nullptr;
   std::unique_ptr<MediaInput> input = file ? MediaInput::Open(MediaSource(path, file), &why) : nullptr;
   if (!input) {
     *text = "cannot open \"" + path + "\": " + why + "\n";

@@ -44,6 +44,7 @@ TEST_P(UnservableFileTest, DeliversNothingAndSaysWhy) {
   EXPECT_EQ(format.width, 720);
   EXPECT_EQ(format.height, 480);
   EXPECT_EQ(format.audio_rate, 48000);
+  EXPECT_NE(std::string(zfvorbis_open_failure()).find(GetParam().reason), std::string::npos) << zfvorbis_open_failure();
   // The reason, where this platform shows the agent's debug output.
   if (const auto text = settings.TakeDebugText()) {
     EXPECT_NE(text->find("zfVorbis: cannot serve \"" + path + "\": "), std::string::npos) << *text;
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnservableCase{"Missing", [](MediaFolder& media) { return media.Path("no such film.mpg"); },
                        "No such file"},
-        UnservableCase{"Folder", [](MediaFolder& media) { return media.Path(""); }, ""},
+        UnservableCase{"Folder", [](MediaFolder& media) { return media.Path(""); },
+                       "it is a folder, and no DVD: it holds no VIDEO_TS folder"},
         UnservableCase{"Empty",
                        [](MediaFolder& media) {
                          WriteFile(media.Path("empty.mkv"), "");

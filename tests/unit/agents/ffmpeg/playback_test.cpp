@@ -20,8 +20,7 @@ struct PlaybackCase {
   std::string make;      // ffmpeg arguments that make the file
   int fps;               // the file's own rate
   std::string decoding;  // options of ffmpeg's decoders for the reference
-  // Steps of 16 bits a sample may be off: MPEG audio is decoded in floating
-  // point, which the 32-bit build does on another unit than ffmpeg.
+  // Steps of 16 bits a sample may be off.
   int slack = 0;
 };
 
@@ -110,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A transport stream starts its clock well after 0.
         PlaybackCase{"TransportStream", "film.ts",
                      PATTERN + "320x240:rate=30000/1001" + TONES + " -t 3 -c:v libx264 -preset veryfast -c:a mp2", 3,
-                     "-c:a mp2float", 1},
+                     "-c:a mp2float", 0},
         // 721 x 481 comes out as 720 x 480.
         PlaybackCase{"OddSize", "odd.mkv",
                      PATTERN + "722x482:rate=25 -vf scale=721:481,format=yuv420p -t 1 -c:v ffv1", 2, ""},
@@ -188,7 +187,7 @@ const StartFilm PROGRAM_STREAM{"ProgramStream", "film.mpg",
                                "-cons_noisegen 1", 0};
 const StartFilm TRANSPORT_STREAM{"TransportStream", "film.ts",
                                  PATTERN + "160x120:rate=25" + TONES + " -t 4 -c:v libx264 -preset veryfast -c:a mp2",
-                                 "-c:a mp2float", 1};
+                                 "-c:a mp2float", 0};
 
 struct StartCase {
   const StartFilm* film;

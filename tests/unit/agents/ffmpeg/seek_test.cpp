@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // MPEG audio is decoded in floating point.
         SeekCase{"TransportStream", "film.ts",
                  PATTERN + "320x240:rate=30000/1001" + TONES + " -t 4 -c:v libx264 -preset veryfast -g 45 -c:a mp2", 3,
-                 "-c:a mp2float", 1}),
+                 "-c:a mp2float", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
