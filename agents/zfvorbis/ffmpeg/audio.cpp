@@ -93,6 +93,7 @@ bool AudioReader::FindLine(int64_t origin, AVRational origin_base, std::string* 
   line.rate = frame->sample_rate > 0 ? frame->sample_rate : rate;
   line.step = frame->nb_samples;
   line.stamped_within = parameters->codec_id == AV_CODEC_ID_PCM_DVD;
+  line.grid = FrameGrid(parameters.get());
   line.end =
       (stamp == AV_NOPTS_VALUE ? 0 : SamplesBetween(origin, origin_base, stamp, line.time_base, line.rate)) + line.step;
   return true;

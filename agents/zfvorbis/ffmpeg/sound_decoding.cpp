@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 #include "agents/zfvorbis/ffmpeg/decoder.h"
@@ -16,6 +17,25 @@ namespace {
 constexpr int SILENCE_FRAMES = 4096;
 
 }  // namespace
+
+int FrameGrid(const AVCodecParameters* parameters) {
+  if (parameters->codec_id != AV_CODEC_ID_VORBIS) return 0;
+  // The three headers, laced: 2, then the lengths of the first two in runs
+  // of 255; the identification header first, its block sizes in byte 28.
+  const uint8_t* data = parameters->extradata;
+  const int size = parameters->extradata_size;
+  if (!data || size < 3 || data[0] != 2) return 0;
+  int at = 1;
+  while (at < size && data[at] == 255) ++at;
+  if (at >= size) return 0;
+  ++at;  // the rest of the first length
+  while (at < size && data[at] == 255) ++at;
+  ++at;  // the second length's last byte
+  constexpr int BLOCK_SIZES = 28;
+  if (at + BLOCK_SIZES >= size || data[at] != 1 || std::memcmp(data + at + 1, "vorbis", 6) != 0) return 0;
+  const int short_block = 1 << (data[at + BLOCK_SIZES] & 0x0F);
+  return short_block >= 64 ? short_block / 4 : 0;
+}
 
 SoundDecoding::~SoundDecoding() { av_channel_layout_uninit(&input_layout); }
 
@@ -140,9 +160,12 @@ void SoundDecoding::Place(const AVFrame* input, const AVFrame* next) {
       // A demuxer can give a frame the time stamp of the one after it: only
       // a frame whose successor follows on from it fixes the position.
       if (next_known && !Follows(after, position + samples, samples)) return;
+      // A stamp rounded to its container's clock is put back on the line.
       if (samples == line.step && input_rate == line.rate) {
         const int64_t on_grid = NearestOnGrid(position, line.end, samples);
         if (std::abs(on_grid - position) <= std::max(Tolerance(), samples / 2)) position = on_grid;
+      } else if (line.grid > 1 && input_rate == line.rate) {
+        position = NearestOnGrid(position, line.end, line.grid);
       }
     } else if (placement == Placement::kFollow) {
       const bool misstamped = next_known && Follows(after, next_position + samples, samples);

@@ -29,7 +29,16 @@ struct SoundLine {
   // first (DVD LPCM): a stamp anywhere within a frame that follows on is
   // no jump.
   bool stamped_within = false;
+  // A spacing every frame boundary lies on, from `end`, for frames of more
+  // than one length (FrameGrid); 0 where none is known.
+  int grid = 0;
 };
+
+// For a codec whose frames come in several lengths, one spacing that every
+// frame boundary of a stream lies on: a Vorbis frame runs from the middle
+// of one block to the middle of the next, so its boundaries lie on a
+// quarter of the short block. 0 for other codecs.
+int FrameGrid(const AVCodecParameters* parameters);
 
 // One decoding of a stream's sound: a decoder and a resampler made afresh,
 // fed the stream's packets from one point on, giving 16-bit stereo at the

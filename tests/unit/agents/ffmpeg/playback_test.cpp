@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -56,6 +57,25 @@ TEST_P(PlaybackTest, MatchesTheReferenceDecodingThroughout) {
   if (format.audio_rate == 0) return;
   EXPECT_EQ(static_cast<int64_t>(played.sound.size() / 2), FloorSample(deliveries * PICTURE_TICKS[c.fps], 48000));
   EXPECT_TRUE(SoundMatches(played.sound, sound, lead, c.slack));
+}
+
+using VorbisTest = MediaAgentTest;
+
+// Vorbis frames come in several lengths, stamped to the millisecond in
+// WebM: each block of sound, decoded on its own, is put back where the
+// stream plays it, so the forward read is ffmpeg's decoding to the sample
+// (aligned by the first decoded frame's stamp, which the codec's priming
+// puts after the stream's start).
+TEST_F(VorbisTest, PlaysAsTheStreamDoesThroughout) {
+  const std::string file =
+      media.Make("vorbis.webm", PATTERN + "320x240:rate=25" + TONES + " -t 4 -c:v libvpx -b:v 300k -c:a libvorbis");
+  const StreamStart audio = media.Start(file, "a:0");
+  const double first_sound = static_cast<double>(media.FrameStamps(file, "a:0").front()) * audio.time_base_num /
+                             audio.time_base_den;
+  const int64_t lead = std::llround((media.Start(file, "v:0").Seconds() - first_sound) * 48000);
+  const OpenedFormat format = OpenMedia(file, 2);
+  v_vorbisfile_skip_func(0.0);
+  EXPECT_TRUE(SoundMatches(PlayToEnd(format).sound, media.Sound(file), lead, 0));
 }
 
 using LongerSoundTest = MediaAgentTest;
