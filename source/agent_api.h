@@ -2,7 +2,10 @@
 #define ZF_SOURCE_AGENT_API_H_
 
 // The decoding agent: four C functions (cdecl, undecorated names) with no
-// handle, for one open stream per process.
+// handle, for one open stream per process; and what the library, the agent
+// and the hosts share: the frame rates and the time unit.
+
+#include <cstdint>
 
 #if defined(_WIN32)
 #if defined(ZF_BUILDING_AGENT)
@@ -18,7 +21,8 @@ extern "C" {
 
 // Opens the stream. title, title_set, audio and subtitle select what to
 // serve; *width and *height come in as 720 and 480 and go out as the picture
-// size; fps is the frame-rate index (0 to 4); *audio_rate comes in as 48000
+// size; fps is the frame-rate index into zf::FRAME_RATE_TABLE (any other
+// value is taken as 0); *audio_rate comes in as 48000
 // and goes out as the samples per second (0: no audio). The result is not used.
 ZF_AGENT_API int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int* width, int* height,
                                        int fps, int* audio_rate);
@@ -72,6 +76,34 @@ inline constexpr char AGENT_DELIVERY_FAILURE_EXPORT[] = "zfvorbis_delivery_failu
 inline constexpr char AGENT_LIST_EXPORT[] = "zfvorbis_list";
 
 namespace zf {
+
+// Ticks of 100 ns in one second: the time unit of the library's and the
+// agent's arithmetic.
+inline constexpr int64_t TICKS_PER_SECOND = 10000000;
+
+// A frame rate as an exact fraction: num / den pictures per second.
+struct FrameRate {
+  int32_t num;
+  int32_t den;
+};
+
+// The frame rates the fps index selects. The library declares the rate of
+// index i as 10^7 / ticks in lowest terms, with ticks = trunc(10^7 / rate)
+// (FrameTicks); the agent times its deliveries by the same ticks and places
+// each picture at the exact rate. Indices 0 to 4 are the rates hosts have
+// always asked for; the others are the further rates films are made at.
+inline constexpr FrameRate FRAME_RATE_TABLE[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1},
+                                                 {50, 1},       {60000, 1001}, {60, 1}, {48, 1}};
+inline constexpr int FRAME_RATE_COUNT = static_cast<int>(sizeof FRAME_RATE_TABLE / sizeof FRAME_RATE_TABLE[0]);
+
+// The index itself where it is in the table, otherwise 0.
+constexpr int FrameRateIndex(int fps) { return fps >= 0 && fps < FRAME_RATE_COUNT ? fps : 0; }
+
+// Ticks of one frame at index `fps` (FrameRateIndex): 10^7 / rate, truncated.
+constexpr int64_t FrameTicks(int fps) {
+  const FrameRate rate = FRAME_RATE_TABLE[FrameRateIndex(fps)];
+  return TICKS_PER_SECOND * rate.den / rate.num;
+}
 
 // The agent functions as the agent source calls them: the library binds
 // the imported ones, a test binds a scripted agent. open_failure and

@@ -171,8 +171,7 @@ void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironme
 
   const DoubleRounding rounding;
   const double ticks_per_second = TICKS_PER_SECOND;
-  const int32_t fps = params.fps >= 0 && params.fps < FRAME_RATE_COUNT ? params.fps : 0;
-  ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[fps]));
+  ticks_per_frame = static_cast<uint32_t>(Over(ticks_per_second, FRAME_RATES[FrameRateIndex(params.fps)]));
   const uint32_t g = GreatestCommonDivisor(TICKS_PER_SECOND, ticks_per_frame);
   info.rate_num = TICKS_PER_SECOND / g;
   info.rate_den = ticks_per_frame / g;

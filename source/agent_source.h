@@ -13,9 +13,6 @@
 
 namespace zf {
 
-// Ticks of 100 ns in one second: the time unit of the source's arithmetic.
-inline constexpr int64_t TICKS_PER_SECOND = 10000000;
-
 // The largest picture width or height the source accepts from the agent.
 inline constexpr int32_t MAX_PICTURE_SIDE = 32768;
 

@@ -45,8 +45,7 @@ void ReadConversionParams() {
   p.end = ReadDecimal("end");
   p.force = ReadInteger("force");
   p.synth = ReadInteger("synth");
-  p.fps = ReadInteger("fps");
-  if (p.fps < 0 || p.fps >= FRAME_RATE_COUNT) p.fps = 0;
+  p.fps = FrameRateIndex(ReadInteger("fps"));
 }
 
 }  // namespace zf

@@ -3,16 +3,27 @@
 
 #include <cstdint>
 
+#include "source/agent_api.h"
+
 namespace zf {
 
 // Bytes of the path text, terminator included.
 inline constexpr int32_t PATH_BYTES = 256;
 
-// Number of entries of FRAME_RATES, the valid values of `fps`.
-inline constexpr int32_t FRAME_RATE_COUNT = 5;
+// The frame rates the `fps` index selects (FRAME_RATE_TABLE), each the
+// double nearest to its fraction: 24000/1001, 24, 25, 30000/1001, 30, 50,
+// 60000/1001, 60, 48.
+struct FrameRates {
+  double rate[FRAME_RATE_COUNT];
 
-// The frame rates the `fps` index selects: 24000/1001, 24, 25, 30000/1001, 30.
-inline constexpr double FRAME_RATES[FRAME_RATE_COUNT] = {24000.0 / 1001.0, 24.0, 25.0, 30000.0 / 1001.0, 30.0};
+  constexpr FrameRates() : rate() {
+    for (int i = 0; i < FRAME_RATE_COUNT; ++i) {
+      rate[i] = static_cast<double>(FRAME_RATE_TABLE[i].num) / FRAME_RATE_TABLE[i].den;
+    }
+  }
+  constexpr double operator[](int i) const { return rate[i]; }
+};
+inline constexpr FrameRates FRAME_RATES;
 
 // What the host asks to open, read from the settings store at every connect.
 struct ConversionParams {
@@ -25,7 +36,7 @@ struct ConversionParams {
   double end;    // seconds
   int32_t force;
   int32_t synth;
-  int32_t fps;  // index into FRAME_RATES, 0 to 4
+  int32_t fps;  // index into FRAME_RATES, 0 to FRAME_RATE_COUNT - 1
 };
 
 // The one set of the library. Read by the agent source while it is built.
@@ -39,9 +50,9 @@ void ResetConversionParams();
 // "title set", title, start, end, force, synth, fps). A missing or unreadable
 // key, or a text of 256 characters or more, leaves its field as reset (path
 // empty). Integers read as decimal digits, start and end as decimal numbers
-// (decimal_text.h); trailing characters are ignored. An fps outside 0 to 4
-// is taken as 0. Raises std::bad_alloc when memory runs out (a connect then
-// fails with "Out of memory"); fails in no other way.
+// (decimal_text.h); trailing characters are ignored. An fps outside the
+// table is taken as 0. Raises std::bad_alloc when memory runs out (a
+// connect then fails with "Out of memory"); fails in no other way.
 void ReadConversionParams();
 
 }  // namespace zf

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "source/agent_api.h"
+
 namespace zf {
 namespace {
-
-constexpr int64_t TICKS_PER_SECOND = 10000000;
-
-// Pictures per second for the five frame-rate indices.
-constexpr double PICTURE_RATES[5] = {24000.0 / 1001, 24.0, 25.0, 30000.0 / 1001, 30.0};
 
 int64_t SecondsToTicks(double seconds) {
   if (!(seconds > 0)) return 0;
@@ -32,10 +29,7 @@ int64_t SampleNearest(int64_t ticks, int32_t rate) {
 
 }  // namespace
 
-DeliveryClock::DeliveryClock(int fps, int audio_rate) : audio_rate(audio_rate) {
-  const double rate = PICTURE_RATES[fps >= 0 && fps <= 4 ? fps : 0];
-  ticks_per_picture = static_cast<int64_t>(static_cast<uint32_t>(TICKS_PER_SECOND / rate));
-}
+DeliveryClock::DeliveryClock(int fps, int audio_rate) : ticks_per_picture(FrameTicks(fps)), audio_rate(audio_rate) {}
 
 int32_t DeliveryClock::MostSamplesPerDelivery() const {
   // Runs are floor(t * A / 10^7) sample frames long, or one more.

@@ -45,7 +45,8 @@ class DeliveryClock {
   // The latest position a seek reaches (about 31 years).
   static constexpr double MAX_SECONDS = 1e9;
 
-  // fps is the frame-rate index 0 to 4 (any other value is taken as 0);
+  // fps is the frame-rate index into FRAME_RATE_TABLE (any other value is
+  // taken as 0);
   // audio_rate is in sample frames per second, 0 for no audio. Before the
   // first seek the stream stands at position 0.
   DeliveryClock(int fps, int audio_rate);

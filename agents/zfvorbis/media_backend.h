@@ -27,7 +27,7 @@ struct OpenRequest {
   int subtitle = 0;
   int width = 720;
   int height = 480;
-  int fps = 0;  // 0 to 4
+  int fps = 0;  // index into FRAME_RATE_TABLE
   int audio_rate = 48000;
 };
 

@@ -57,6 +57,13 @@ zf_ffmpeg_case(zfpipe_mp4 film.mp4
                PIPE --fps 25 --start 0 --end 2
                LEAD 0 SAMPLES 96000)
 
+# A film of 50 pictures a second served at 50: every picture once.
+zf_ffmpeg_case(zfpipe_50p film.mkv
+               MAKE ${ZF_MOVING_PICTURE}320x240:rate=50 -f lavfi -i sine=frequency=600:sample_rate=48000 -t 2
+                    -c:v libx264 -preset veryfast -c:a flac
+               PIPE --fps 50 --start 0 --end 2
+               LEAD 0 SAMPLES 96000)
+
 # MPEG-2 and AC-3 in a program stream, whose sound starts 256 sample frames
 # before its first picture, through standard output into ffmpeg.
 zf_ffmpeg_case(zfpipe_program_stream_to_stdout film.mpg

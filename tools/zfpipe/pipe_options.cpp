@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+
+#include "tools/zfpipe/frame_rate_choice.h"
 
 namespace zf {
 
@@ -23,8 +24,9 @@ const char PIPE_USAGE[] =
     "  --subtitle N       subtitle stream number (default 0)\n"
     "  --start SECONDS    start of the span (default 0)\n"
     "  --end SECONDS      end of the span (default 10)\n"
-    "  --fps RATE         frame rate: 23.976, 24, 25, 29.97 or 30, or the index\n"
-    "                     0 to 4 of one of them (default 23.976)\n"
+    "  --fps RATE         frame rate: 23.976, 24, 25, 29.97, 30, 50, 59.94, 60\n"
+    "                     or 48, as a decimal (23.98, 29.970), a fraction\n"
+    "                     (24000/1001) or the index 0 to 8 (default 23.976)\n"
     "  --force N          the force parameter (default 0)\n"
     "  --synth N          the synth parameter (default 0)\n"
     "  --list [PATH]      print what the path (PATH, when given here) holds (a\n"
@@ -58,18 +60,6 @@ bool ParseSeconds(const char* text, double* value) {
   if (*text == '\0' || *end != '\0' || errno != 0 || !std::isfinite(parsed)) return false;
   *value = parsed;
   return true;
-}
-
-// The frame-rate index for an index or a rate as the user writes it.
-bool ParseFps(const char* text, int* index) {
-  static const char* const NAMES[5][2] = {{"0", "23.976"}, {"1", "24"}, {"2", "25"}, {"3", "29.97"}, {"4", "30"}};
-  for (int i = 0; i < 5; ++i) {
-    if (std::strcmp(text, NAMES[i][0]) == 0 || std::strcmp(text, NAMES[i][1]) == 0) {
-      *index = i;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -129,7 +119,10 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       good = ParseSeconds(value, &seconds);
       parsed.end = value;
     } else if (option == "--fps") {
-      good = ParseFps(value, &parsed.fps);
+      if (!ParseFrameRate(value, &parsed.fps)) {
+        *error = "bad value \"" + std::string(value) + "\" for --fps: the rates are " + FrameRateList();
+        return false;
+      }
     } else if (option == "-o" || option == "--output") {
       parsed.video_output = value;
     } else if (option == "--wav") {

@@ -15,7 +15,7 @@ struct PipeOptions {
   int subtitle = 0;
   std::string start = "0";  // seconds, as given (checked to be a number)
   std::string end = "10";
-  int fps = 0;  // index 0 to 4
+  int fps = 0;  // index into FRAME_RATE_TABLE
   int force = 0;
   int synth = 0;
   std::string video_output;  // YUV4MPEG2; "-" for standard output, empty for none

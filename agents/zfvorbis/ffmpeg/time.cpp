@@ -4,13 +4,10 @@
 #include <limits>
 
 #include "agents/zfvorbis/ffmpeg/wide.h"
+#include "source/agent_api.h"
 
 namespace zf {
 namespace {
-
-constexpr int64_t TICKS_PER_SECOND = 10000000;
-
-constexpr AVRational PICTURE_RATES[5] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 
 // floor(num / den) for den > 0.
 Wide FloorDivide(Wide num, Wide den) { return num / den - (num % den < 0 ? 1 : 0); }
@@ -26,7 +23,10 @@ int64_t UnitsIn(int64_t seconds, AVRational time_base) {
   return std::max<int64_t>(1, av_rescale_q(seconds, AVRational{1, 1}, time_base));
 }
 
-AVRational PictureRate(int fps) { return PICTURE_RATES[fps >= 0 && fps <= 4 ? fps : 0]; }
+AVRational PictureRate(int fps) {
+  const FrameRate rate = FRAME_RATE_TABLE[FrameRateIndex(fps)];
+  return {rate.num, rate.den};
+}
 
 int64_t LatestShownAt(int64_t ticks, int64_t after, AVRational rate, AVRational time_base) {
   // ticks / 10^7 + after / rate seconds, plus the allowance

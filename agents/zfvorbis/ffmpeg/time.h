@@ -18,9 +18,8 @@ namespace zf {
 // The units of `time_base` in `seconds`, at least 1.
 int64_t UnitsIn(int64_t seconds, AVRational time_base);
 
-// Output pictures per second for a frame-rate index, as an exact fraction:
-// 24000/1001, 24, 25, 30000/1001 or 30 for 0 to 4; any other index counts
-// as 0.
+// Output pictures per second for a frame-rate index, as the exact fraction
+// of FRAME_RATE_TABLE; an index outside it counts as 0.
 AVRational PictureRate(int fps);
 
 // The latest time stamp, in `time_base` units after the first picture, of a

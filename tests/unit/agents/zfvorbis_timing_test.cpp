@@ -12,8 +12,9 @@
 namespace zf::test {
 namespace {
 
-// Ticks of 100 ns per picture for the five frame-rate indices.
-constexpr int64_t TICKS[5] = {417083, 416666, 400000, 333666, 333333};
+// Ticks of 100 ns per picture for the frame-rate indices: 23.976, 24, 25,
+// 29.97, 30, 50, 59.94, 60 and 48 per second.
+constexpr int64_t TICKS[] = {417083, 416666, 400000, 333666, 333333, 200000, 166833, 166666, 208333};
 
 // Sample frames in `ticks` at `rate`, rounded down and to the nearest.
 int64_t FloorSamples(int64_t ticks, int rate) { return ticks * rate / 10000000; }
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(AllRates, LongRunTest,
                          ::testing::Values(RunCase{0, 48000}, RunCase{1, 48000}, RunCase{2, 48000},
                                            RunCase{3, 48000}, RunCase{4, 48000}, RunCase{0, 44100},
                                            RunCase{1, 44100}, RunCase{2, 44100}, RunCase{3, 44100},
-                                           RunCase{4, 44100}),
+                                           RunCase{4, 44100}, RunCase{5, 48000}, RunCase{6, 48000},
+                                           RunCase{7, 44100}, RunCase{8, 44100}),
                          [](const auto& info) {
                            return "Fps" + std::to_string(info.param.fps) + "At" + std::to_string(info.param.rate);
                          });

@@ -73,14 +73,21 @@ TEST_F(ConversionParamsTest, EveryValueIsReadFromItsOwnKey) {
 }
 
 TEST_F(ConversionParamsTest, FpsOutsideTheTableIsTakenAsZero) {
-  for (const char* fps : {"7", "5", "-1", "99999999999"}) {
+  for (const char* fps : {"9", "10", "-1", "99999999999"}) {
     WriteAllBut("fps", fps);
     ReadConversionParams();
     EXPECT_EQ(conversion_params.fps, 0) << fps;
   }
-  WriteAllBut("fps", "4");
-  ReadConversionParams();
-  EXPECT_EQ(conversion_params.fps, 4);
+  // The rates beyond the first five: 50, 60000/1001, 60, 48.
+  const double beyond[] = {50.0, 59.94005994005994, 60.0, 48.0};
+  for (int fps = 4; fps <= 8; ++fps) {
+    WriteAllBut("fps", std::to_string(fps));
+    ReadConversionParams();
+    EXPECT_EQ(conversion_params.fps, fps);
+    if (fps > 4) {
+      EXPECT_EQ(FRAME_RATES[fps], beyond[fps - 5]) << fps;
+    }
+  }
 }
 
 TEST_F(ConversionParamsTest, TextsOf256CharactersOrMoreAreNotRead) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/zfpipe/audio_schedule.h"
+#include "tools/zfpipe/frame_rate_choice.h"
 #include "tools/zfpipe/pipe_options.h"
 #include "tools/zfpipe/wav_header.h"
 
@@ -136,10 +137,6 @@ TEST(PipeOptionsTest, DefaultsAndValues) {
   EXPECT_EQ(o.library, "lib.so");
   EXPECT_TRUE(o.quiet);
 
-  for (const auto& [text, index] : {std::pair{"23.976", 0}, {"24", 1}, {"25", 2}, {"30", 4}, {"0", 0}, {"4", 4}}) {
-    ASSERT_TRUE(Parse({"--fps", text, "-o", "-"}, &o, &error)) << text;
-    EXPECT_EQ(o.fps, index) << text;
-  }
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
   EXPECT_TRUE(o.help);
   // Listing writes nothing but the listing; its path may follow --list.
@@ -158,8 +155,7 @@ TEST(PipeOptionsTest, RejectsWhatCannotRun) {
       {},                                          // nothing to write
       {"-o", "-", "--wav", "-"},                   // both on standard output
       {"-o", "a.y4m", "--start", "5", "--end", "4"},
-      {"-o", "a.y4m", "--fps", "60"},
-      {"-o", "a.y4m", "--fps", "5"},
+      {"-o", "a.y4m", "--fps", "27"},
       {"-o", "a.y4m", "--title", "1x"},
       {"-o", "a.y4m", "--title", "99999999999"},
       {"-o", "a.y4m", "--start", "abc"},
@@ -177,6 +173,48 @@ TEST(PipeOptionsTest, RejectsWhatCannotRun) {
     for (const char* a : args) shown += std::string(a) + " ";
     EXPECT_FALSE(Parse(args, &o, &error)) << shown;
     EXPECT_FALSE(error.empty()) << shown;
+  }
+}
+
+// Rates as films and tools write them: decimals rounded to their digits,
+// fractions of the same value, and the table's indices.
+TEST(FrameRateChoiceTest, ReadsTheWaysRatesAreWritten) {
+  const std::pair<const char*, int> rates[] = {
+      {"23.976", 0}, {"23.98", 0},   {"23.9760", 0}, {"24000/1001", 0}, {"24", 1},         {"24.0", 1},
+      {"24/1", 1},   {"48/2", 1},    {"25", 2},      {"25.000", 2},     {"29.97", 3},      {"29.970", 3},
+      {"30000/1001", 3}, {"30", 4},  {"50", 5},      {"50/1", 5},       {"59.94", 6},      {"59.9", 6},
+      {"60000/1001", 6}, {"60", 7},  {"48", 8},      {"0", 0},          {"4", 4},          {"8", 8}};
+  for (const auto& [text, index] : rates) {
+    int parsed = -1;
+    EXPECT_TRUE(ParseFrameRate(text, &parsed)) << text;
+    EXPECT_EQ(parsed, index) << text;
+  }
+  // Off by more than the last digit, outside the table, or not a rate.
+  for (const char* text : {"23.97", "23.9", "29.96", "59.8", "27", "9", "12", "120", "0/1", "24000/0", "-25", "25.",
+                           ".5", "25x", "", "2/5/1", "1e1", "23.9760001"}) {
+    int parsed = -1;
+    EXPECT_FALSE(ParseFrameRate(text, &parsed)) << text;
+  }
+  std::string error;
+  PipeOptions o;
+  EXPECT_FALSE(Parse({"-o", "a.y4m", "--fps", "27"}, &o, &error));
+  EXPECT_NE(error.find("23.976 (24000/1001), 24, 25, 29.97 (30000/1001), 30, 50, 59.94 (60000/1001), 60, 48"),
+            std::string::npos)
+      << error;
+}
+
+TEST(FrameRateChoiceTest, NearestRateOfASource) {
+  struct Case {
+    int64_t num, den;
+    int index;
+    bool exact;
+  };
+  for (const Case& c : {Case{30000, 1001, 3, true}, Case{25, 1, 2, true}, Case{50, 1, 5, true}, Case{48, 1, 8, true},
+                        Case{120, 1, 7, false}, Case{15, 1, 0, false}, Case{2997, 100, 3, false},
+                        Case{24, 1, 1, true}, Case{12, 1, 0, false}}) {
+    bool exact = !c.exact;
+    EXPECT_EQ(NearestFrameRate(c.num, c.den, &exact), c.index) << c.num << "/" << c.den;
+    EXPECT_EQ(exact, c.exact) << c.num << "/" << c.den;
   }
 }
 

@@ -181,7 +181,8 @@ TEST_P(RateConversionTest, ShowsThePictureOnScreenAtEachInstant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RateConversionTest,
-                         ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1}),
+                         ::testing::Values(RateCase{3, 30000, 1001}, RateCase{0, 24000, 1001}, RateCase{4, 30, 1},
+                                           RateCase{5, 50, 1}, RateCase{6, 60000, 1001}),
                          [](const auto& info) { return "Fps" + std::to_string(info.param.fps); });
 
 // A 25 per second film of 4 s with sound, in one container.
