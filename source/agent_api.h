@@ -17,13 +17,75 @@
 #define ZF_AGENT_API __attribute__((visibility("default")))
 #endif
 
+namespace zf {
+
+// Ticks of 100 ns in one second: the time unit of the library's and the
+// agent's arithmetic.
+inline constexpr int64_t TICKS_PER_SECOND = 10000000;
+
+// A frame rate as an exact fraction: num / den pictures per second.
+struct FrameRate {
+  int32_t num;
+  int32_t den;
+};
+
+// The frame rates the fps index selects. The library declares the rate of
+// index i as 10^7 / ticks in lowest terms, with ticks = trunc(10^7 / rate)
+// (FrameTicks); the agent times its deliveries by the same ticks and places
+// each picture at the exact rate. Indices 0 to 4 are the rates hosts have
+// always asked for; the others are the further rates films are made at.
+inline constexpr FrameRate FRAME_RATE_TABLE[] = {
+    {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}, {50, 1}, {60000, 1001}, {60, 1}, {48, 1}};
+inline constexpr int FRAME_RATE_COUNT = static_cast<int>(sizeof FRAME_RATE_TABLE / sizeof FRAME_RATE_TABLE[0]);
+
+// The index itself where it is in the table, otherwise 0.
+constexpr int FrameRateIndex(int fps) { return fps >= 0 && fps < FRAME_RATE_COUNT ? fps : 0; }
+
+// Ticks of one frame at index `fps` (FrameRateIndex): 10^7 / rate, truncated.
+constexpr int64_t FrameTicks(int fps) {
+  const FrameRate rate = FRAME_RATE_TABLE[FrameRateIndex(fps)];
+  return TICKS_PER_SECOND * rate.den / rate.num;
+}
+
+// How the two fields of a picture follow each other.
+inline constexpr int FIELDS_UNKNOWN = 0;
+inline constexpr int FIELDS_PROGRESSIVE = 1;
+inline constexpr int FIELDS_TOP_FIRST = 2;
+inline constexpr int FIELDS_BOTTOM_FIRST = 3;
+
+// Where the chroma samples of 4:2:0 sit against the luma samples.
+inline constexpr int CHROMA_CENTRE = 0;    // between them both ways (also where the source does not say)
+inline constexpr int CHROMA_LEFT = 1;      // with the left luma column, between the rows
+inline constexpr int CHROMA_TOP_LEFT = 2;  // with the top-left luma sample
+
+// What our agent knows of a source beyond its picture size and audio rate,
+// for a host to label its output truthfully and to choose its span. What
+// the source does not tell stays at the value said to mean unknown.
+struct SourceFacts {
+  int32_t size;  // bytes of the record, set by the caller: the agent fills no more
+  int32_t width;  // the picture size served; 0 x 0 for sound alone
+  int32_t height;
+  int32_t audio_rate;  // sample frames per second served; 0 without sound
+  int32_t aspect_num;  // the shape of one served pixel, aspect_num wide to aspect_den high; 0:0 unknown
+  int32_t aspect_den;
+  int32_t field_order;    // FIELDS_*
+  int32_t chroma_siting;  // CHROMA_*
+  int32_t full_range;     // 1: luma 0 to 255; 0: 16 to 235
+  int32_t rate_num;       // the source's own pictures per second, rate_num / rate_den; 0 / 0 unknown
+  int32_t rate_den;
+  int64_t end_ticks;  // ticks from its first picture to where it ends (the later of its last picture's end and its
+                      // sound's end); -1 without an end (an endless pattern) or where it cannot be told
+};
+
+}  // namespace zf
+
 extern "C" {
 
 // Opens the stream. title, title_set, audio and subtitle select what to
 // serve; *width and *height come in as 720 and 480 and go out as the picture
 // size; fps is the frame-rate index into zf::FRAME_RATE_TABLE (any other
-// value is taken as 0); *audio_rate comes in as 48000
-// and goes out as the samples per second (0: no audio). The result is not used.
+// value is taken as 0); *audio_rate comes in as 48000 and goes out as the
+// samples per second (0: no audio). The result is not used.
 ZF_AGENT_API int v_vorbisfile_run_func(int title, int title_set, int audio, int subtitle, int* width, int* height,
                                        int fps, int* audio_rate);
 
@@ -64,6 +126,22 @@ ZF_AGENT_API const char* zfvorbis_delivery_failure();
 // of the whole text; -1 when `path` cannot be opened, the text then being
 // the reason. The stream open for the library is not touched.
 ZF_AGENT_API int zfvorbis_list(const char* path, char* text, int size);
+
+// Our agent's own addition too, looked up by name by hosts (zfpipe), which
+// do without it: opens what the open call would open for `path` with these
+// selectors and fps, without touching the stream open for the library, and
+// fills `facts` (no more than facts->size bytes of it). 1 when it opened;
+// 0 when it cannot be opened, `facts` then untouched (the connect says why).
+ZF_AGENT_API int zfvorbis_describe(const char* path, int title, int title_set, int audio, int subtitle, int fps,
+                                   zf::SourceFacts* facts);
+
+// Our agent's own addition too, looked up by name by hosts, which do
+// without it: where the open stream was found to end as it was read. 1 with
+// *ticks the time from the first delivery after the first skip to the first
+// delivery that found nothing more (a whole number of pictures at the
+// open's fps: every later one repeats the last picture, with silence after
+// the sound); 0 while no such end has been met, or nothing is open.
+ZF_AGENT_API int zfvorbis_stream_end(int64_t* ticks);
 }
 
 // The name the library looks zfvorbis_open_failure up by.
@@ -72,38 +150,13 @@ inline constexpr char AGENT_OPEN_FAILURE_EXPORT[] = "zfvorbis_open_failure";
 // The name the library looks zfvorbis_delivery_failure up by.
 inline constexpr char AGENT_DELIVERY_FAILURE_EXPORT[] = "zfvorbis_delivery_failure";
 
-// The name zfpipe looks zfvorbis_list up by.
+// The names zfpipe looks zfvorbis_list, zfvorbis_describe and
+// zfvorbis_stream_end up by.
 inline constexpr char AGENT_LIST_EXPORT[] = "zfvorbis_list";
+inline constexpr char AGENT_DESCRIBE_EXPORT[] = "zfvorbis_describe";
+inline constexpr char AGENT_STREAM_END_EXPORT[] = "zfvorbis_stream_end";
 
 namespace zf {
-
-// Ticks of 100 ns in one second: the time unit of the library's and the
-// agent's arithmetic.
-inline constexpr int64_t TICKS_PER_SECOND = 10000000;
-
-// A frame rate as an exact fraction: num / den pictures per second.
-struct FrameRate {
-  int32_t num;
-  int32_t den;
-};
-
-// The frame rates the fps index selects. The library declares the rate of
-// index i as 10^7 / ticks in lowest terms, with ticks = trunc(10^7 / rate)
-// (FrameTicks); the agent times its deliveries by the same ticks and places
-// each picture at the exact rate. Indices 0 to 4 are the rates hosts have
-// always asked for; the others are the further rates films are made at.
-inline constexpr FrameRate FRAME_RATE_TABLE[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1},
-                                                 {50, 1},       {60000, 1001}, {60, 1}, {48, 1}};
-inline constexpr int FRAME_RATE_COUNT = static_cast<int>(sizeof FRAME_RATE_TABLE / sizeof FRAME_RATE_TABLE[0]);
-
-// The index itself where it is in the table, otherwise 0.
-constexpr int FrameRateIndex(int fps) { return fps >= 0 && fps < FRAME_RATE_COUNT ? fps : 0; }
-
-// Ticks of one frame at index `fps` (FrameRateIndex): 10^7 / rate, truncated.
-constexpr int64_t FrameTicks(int fps) {
-  const FrameRate rate = FRAME_RATE_TABLE[FrameRateIndex(fps)];
-  return TICKS_PER_SECOND * rate.den / rate.num;
-}
 
 // The agent functions as the agent source calls them: the library binds
 // the imported ones, a test binds a scripted agent. open_failure and

@@ -1,9 +1,10 @@
-// The four functions the library imports, and the open failure it looks up
-// by name. They carry no handle: the agent holds one open stream for the
+// The four functions the library imports, the open failure it looks up by
+// name, and where the open stream was found to end, which hosts look up. They carry no handle: the agent holds one open stream for the
 // whole process. No exception leaves them.
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -102,6 +103,13 @@ const char* zfvorbis_delivery_failure() {
   if (!open_stream) return closed_by;
   const char* why = open_stream->Failure();
   return why ? why : "";
+}
+
+int zfvorbis_stream_end(int64_t* ticks) {
+  const std::optional<int64_t> end = open_stream ? open_stream->End() : std::nullopt;
+  if (!end || !ticks) return 0;
+  *ticks = *end;
+  return 1;
 }
 
 }  // extern "C"

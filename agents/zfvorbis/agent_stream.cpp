@@ -16,7 +16,13 @@ AgentStream::AgentStream(std::unique_ptr<MediaBackend> backend, int fps)
 bool AgentStream::Deliver(uint8_t* out_planes[3], int* width, int* height, int16_t** audio, int* count) {
   const DeliveryPlan plan = clock.Next();
   PicturePlanes shown = planes;
-  if (!backend->ReadPicture(plan.picture, &shown)) return false;
+  if (!backend->ReadPicture(plan.picture, &shown)) {
+    // A failure (memory ran out) is no end: the next delivery tries again.
+    if (!plan.picture.sought && !backend->Failure()) {
+      end = std::min(end.value_or(INT64_MAX), plan.picture.after_seek * clock.TicksPerPicture());
+    }
+    return false;
+  }
   const auto frames =
       static_cast<int32_t>(std::min<int64_t>(plan.end_sample - plan.first_sample, clock.MostSamplesPerDelivery()));
   if (frames > 0) backend->ReadAudio(plan.first_sample, frames, samples.data());

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "agents/zfvorbis/delivery_clock.h"
@@ -33,6 +34,12 @@ class AgentStream {
   // delivered or the stream ended.
   const char* Failure() const { return backend->Failure(); }
 
+  // Where the stream was found to end: the ticks from the first delivery
+  // after the first seek to the earliest delivery that had nothing, reading
+  // on from one that had (a seek that lands past the end says nothing of
+  // where it is, nor does a failure). None until then.
+  std::optional<int64_t> End() const { return end; }
+
  private:
   std::unique_ptr<MediaBackend> backend;
   const StreamFormat format;
@@ -40,6 +47,7 @@ class AgentStream {
   std::vector<uint8_t> picture;
   std::vector<int16_t> samples;
   PicturePlanes planes;
+  std::optional<int64_t> end;
 };
 
 }  // namespace zf

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "agents/zfvorbis/delivery_clock.h"
+#include "source/agent_api.h"
 
 namespace zf {
 
@@ -77,6 +78,12 @@ class MediaBackend {
   // failed: a false ReadPicture is then the stream's end. The next call
   // tries again.
   virtual const char* Failure() const { return nullptr; }
+
+  // What a host may know of the stream beyond its format (SourceFacts,
+  // `size` left as it is): here the format, and the rest unknown; a backend
+  // that knows more says it. May read the source (to find where it ends),
+  // but leaves the stream where it was.
+  virtual void Describe(SourceFacts* facts);
 
  protected:
   MediaBackend() = default;

@@ -70,7 +70,10 @@ std::unique_ptr<MediaBackend> OpenTitle(std::shared_ptr<DvdDisc> disc, int named
     }
   }
   input.reset();
-  return FfmpegBackend::Open(source, mapped, why);
+  std::unique_ptr<FfmpegBackend> backend = FfmpegBackend::Open(source, mapped, why);
+  // The disc's own word on the shape of the picture.
+  if (backend) backend->SetDisplayAspect(title.wide ? AVRational{16, 9} : AVRational{4, 3});
+  return backend;
 }
 
 }  // namespace

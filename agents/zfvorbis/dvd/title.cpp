@@ -61,6 +61,7 @@ void AddCells(const pgc_t& chain, DvdTitle* title) {
 void DescribeStreams(const ifo_handle_t& set, const pgc_t& chain, DvdTitle* title) {
   const vtsi_mat_t& info = *set.vtsi_mat;
   title->picture_ticks = info.vts_video_attr.video_format == 1 ? DVD_CLOCK / 25 : 3003;
+  title->wide = info.vts_video_attr.display_aspect_ratio == 3;
   for (int k = 0; k < info.nr_of_vts_audio_streams && k < 8; ++k) {
     if (!(chain.audio_control[k] & 0x8000)) continue;
     TitleAudio audio;

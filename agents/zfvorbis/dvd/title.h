@@ -43,6 +43,7 @@ struct DvdTitle {
   int chapters = 0;
   int64_t listed_duration = 0;  // DVD_CLOCK ticks, its program chains' playing time as players show it
   int64_t picture_ticks = 3003;  // one picture: 3003 for NTSC, 3600 for PAL
+  bool wide = false;             // shown at 16:9, else at 4:3
   std::vector<TitleCell> cells;  // in playing order, first angle
   std::vector<TitleAudio> audio;
   std::vector<TitleSubpicture> subpictures;

@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/backend.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -7,6 +8,8 @@
 #include "agents/zfvorbis/dvd/disc.h"
 #include "agents/zfvorbis/ffmpeg/joined_file.h"
 #include "agents/zfvorbis/ffmpeg/log.h"
+#include "agents/zfvorbis/ffmpeg/picture_facts.h"
+#include "agents/zfvorbis/ffmpeg/source_end.h"
 #include "agents/zfvorbis/ffmpeg/time.h"
 #include "agents/zfvorbis/file_backend.h"
 #include "agents/zfvorbis/open_failure.h"
@@ -22,6 +25,8 @@ std::unique_ptr<FfmpegBackend> FfmpegBackend::Open(const MediaSource& source, co
                                                    std::string* why) {
   std::unique_ptr<FfmpegBackend> backend(new FfmpegBackend);
   backend->picture_rate = PictureRate(request.fps);
+  backend->source = source;
+  backend->audio_stream = request.audio;
   // The sound's input, where the file has the stream asked for, opens on
   // a thread of its own while the first picture is found; it is taken
   // below, where the sound is served.
@@ -125,6 +130,25 @@ void FfmpegBackend::ReadAudio(int64_t first, int32_t frames, int16_t* samples) {
 const char* FfmpegBackend::Failure() const {
   const bool out_of_memory = (video && video->OutOfMemory()) || (audio && audio->OutOfMemory());
   return out_of_memory ? "Out of memory" : nullptr;
+}
+
+void FfmpegBackend::Describe(SourceFacts* facts) {
+  MediaBackend::Describe(facts);
+  if (video) {
+    DescribePictures(video->Traits(), facts);
+    if (display_aspect.num > 0) SetPixelShape(display_aspect, format.width, format.height, facts);
+  }
+  const std::optional<StreamReach> pictures =
+      video ? FindStreamReach(*source, AVMEDIA_TYPE_VIDEO, 0) : std::nullopt;
+  const std::optional<StreamReach> sound =
+      audio ? FindStreamReach(*source, AVMEDIA_TYPE_AUDIO, audio_stream) : std::nullopt;
+  if (!pictures && !sound) return;
+  const int64_t origin =
+      video ? av_rescale_q(video->Origin(), video->TimeBase(), {1, static_cast<int>(TICKS_PER_SECOND)})
+      : sound ? sound->first
+              : 0;
+  const int64_t end = std::max(pictures ? pictures->end : INT64_MIN, sound ? sound->end : INT64_MIN);
+  facts->end_ticks = std::max<int64_t>(0, end - origin);
 }
 
 std::unique_ptr<MediaBackend> OpenFileBackend(const std::string& path, const OpenRequest& request) {

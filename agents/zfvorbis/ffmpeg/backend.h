@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "agents/zfvorbis/ffmpeg/audio.h"
@@ -31,6 +32,15 @@ class FfmpegBackend : public MediaBackend {
   void ReadAudio(int64_t first, int32_t frames, int16_t* samples) override;
   const char* Failure() const override;
 
+  // What the first picture tells, and where the file ends as its packets
+  // reach: from the first picture (without pictures, the first sound) to
+  // the later of the last picture's end and the sound's end.
+  void Describe(SourceFacts* facts) override;
+
+  // The pictures are shown at `display` (4:3, 16:9) whatever the stream
+  // says, as a disc's own description has it.
+  void SetDisplayAspect(AVRational display) { display_aspect = display; }
+
  private:
   FfmpegBackend() = default;
 
@@ -41,6 +51,9 @@ class FfmpegBackend : public MediaBackend {
   std::unique_ptr<AudioReader> audio;
   AVRational picture_rate = {1, 1};  // the output rate
   StreamFormat format;
+  std::optional<MediaSource> source;  // read once more to find the end
+  int audio_stream = 0;               // the one served, as FindStream counts
+  AVRational display_aspect = {0, 1};  // 0:1: as the stream says
 };
 
 }  // namespace zf

@@ -57,6 +57,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
     ++reader->unseen_decoded;
   } while (!reader->counted && first->best_effort_timestamp == AV_NOPTS_VALUE);
   reader->origin = reader->counted ? 0 : first->best_effort_timestamp;
+  reader->traits = TraitsOf(*first, *stream);
   reader->upcoming.valid = true;
   reader->width = first->width & ~1;
   reader->height = first->height & ~1;

@@ -8,6 +8,7 @@
 
 #include "agents/zfvorbis/ffmpeg/decode_ahead.h"
 #include "agents/zfvorbis/ffmpeg/handles.h"
+#include "agents/zfvorbis/ffmpeg/picture_facts.h"
 
 namespace zf {
 
@@ -34,6 +35,9 @@ class VideoReader {
   // The decoded size, without a last odd column or row.
   int Width() const { return width; }
   int Height() const { return height; }
+
+  // What the first picture tells of them all.
+  const PictureTraits& Traits() const { return traits; }
 
   // The first picture's time stamp and the stream's time base.
   int64_t Origin() const { return origin; }
@@ -90,6 +94,7 @@ class VideoReader {
   int width = 0;
   int height = 0;
   int64_t origin = 0;
+  PictureTraits traits;
   int64_t interval = 1;  // the last time seen between two pictures
   bool counted = false;  // pictures are timed by counting at the coded rate
   Picture current;       // on screen at the last instant asked for

@@ -7,13 +7,23 @@
 namespace zf {
 
 PatternBackend::PatternBackend(const PatternOptions& options)
-    : format{options.width, options.height, options.audio_rate}, frames(options.frames) {}
+    : format{options.width, options.height, options.audio_rate}, frames(options.frames), fps(options.fps) {}
 
 bool PatternBackend::ReadPicture(const PictureRequest& picture, PicturePlanes* planes) {
   const int64_t index = picture.index;
   if (index < 0 || (frames >= 0 && index >= frames)) return false;
   if (format.width > 0) DrawPicture(index, *planes);  // 0x0: sound only
   return true;
+}
+
+void PatternBackend::Describe(SourceFacts* facts) {
+  MediaBackend::Describe(facts);
+  if (format.width > 0) {
+    facts->aspect_num = 1;
+    facts->aspect_den = 1;
+    facts->field_order = FIELDS_PROGRESSIVE;
+  }
+  if (frames >= 0) facts->end_ticks = frames * FrameTicks(fps);
 }
 
 std::unique_ptr<MediaBackend> OpenPatternBackend(const std::string& path, const OpenRequest& request) {

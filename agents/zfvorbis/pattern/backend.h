@@ -20,6 +20,10 @@ class PatternBackend : public MediaBackend {
   // that index.
   bool ReadPicture(const PictureRequest& picture, PicturePlanes* planes) final;
 
+  // Square pixels, progressive, limited range; no rate of its own, and an
+  // end only where the path gives its frames.
+  void Describe(SourceFacts* facts) final;
+
  protected:
   explicit PatternBackend(const PatternOptions& options);
 
@@ -30,6 +34,7 @@ class PatternBackend : public MediaBackend {
 
  private:
   const int64_t frames;
+  const int fps;
 };
 
 // Opens the pattern that a "pattern:" path names, or null with the reason

@@ -65,6 +65,7 @@ bool ParsePatternPath(const std::string& path, const OpenRequest& request, Patte
   parsed.width = request.width;
   parsed.height = request.height;
   parsed.audio_rate = request.audio_rate;
+  parsed.fps = request.fps;
   size_t comma = rest.find(',');
   parsed.name = std::string(rest.substr(0, comma));
   while (comma != std::string_view::npos) {

@@ -21,6 +21,7 @@ struct PatternOptions {
   int height = 0;
   int audio_rate = 0;
   int64_t frames = -1;  // pictures in the stream; -1: no end
+  int fps = 0;          // the frame-rate index the pictures are counted at
 };
 
 // Parses "pattern:NAME" followed by any of ",size=WxH", ",rate=N" (0: no

@@ -71,18 +71,67 @@ TEST_F(PatternTest, RampFollowsItsFormulaExactly) {
   }
 }
 
+// The end is also told to hosts: the first delivery that found nothing,
+// reading on, as ticks from the first delivery.
 TEST_F(PatternTest, StreamEndsAfterItsFrames) {
+  int64_t end = -1;
   Open("pattern:ramp,size=16x16,frames=3");
   v_vorbisfile_skip_func(0.0);
   for (int k = 0; k < 3; ++k) ASSERT_EQ(Deliver().result, 1) << k;
+  EXPECT_EQ(zfvorbis_stream_end(&end), 0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(Deliver().result, 0);
+  ASSERT_EQ(zfvorbis_stream_end(&end), 1);
+  EXPECT_EQ(end, 3 * 417083);
   // Seeking back into the stream finds its pictures again.
   v_vorbisfile_skip_func(0.05);
   EXPECT_EQ(Deliver().result, 1);
 
+  // A seek past the end says nothing of where it is.
+  Open("pattern:ramp,size=16x16,frames=3", 2);
+  v_vorbisfile_skip_func(0.0);
+  v_vorbisfile_skip_func(1.0);
+  EXPECT_EQ(Deliver().result, 0);
+  EXPECT_EQ(zfvorbis_stream_end(&end), 0);
+
   Open("pattern:bars,frames=0");
   v_vorbisfile_skip_func(0.0);
   EXPECT_EQ(Deliver().result, 0);
+  v_vorbisfile_disconnect_func();
+  EXPECT_EQ(zfvorbis_stream_end(&end), 0);
+}
+
+// A description of another source leaves the open stream where it was; a
+// record shorter than the agent's gets what fits.
+TEST_F(PatternTest, DescribesASourceBesideTheOpenStream) {
+  Open("pattern:ramp,size=16x16");
+  v_vorbisfile_skip_func(0.0);
+  ASSERT_EQ(Deliver().result, 1);
+  SourceFacts facts{};
+  facts.size = sizeof facts;
+  ASSERT_EQ(zfvorbis_describe("pattern:bars,size=64x48,rate=0,frames=10", 0, 0, 0, 0, 2, &facts), 1);
+  EXPECT_EQ(facts.size, static_cast<int32_t>(sizeof facts));
+  EXPECT_EQ(facts.width, 64);
+  EXPECT_EQ(facts.height, 48);
+  EXPECT_EQ(facts.audio_rate, 0);
+  EXPECT_EQ(facts.aspect_num, 1);
+  EXPECT_EQ(facts.aspect_den, 1);
+  EXPECT_EQ(facts.field_order, FIELDS_PROGRESSIVE);
+  EXPECT_EQ(facts.full_range, 0);
+  EXPECT_EQ(facts.rate_num, 0);
+  EXPECT_EQ(facts.end_ticks, 10 * 400000);
+  EXPECT_EQ(Deliver().planes[0][0], RampLuma(0, 0, 1));
+
+  ASSERT_EQ(zfvorbis_describe("pattern:bars", 0, 0, 0, 0, 0, &facts), 1);
+  EXPECT_EQ(facts.end_ticks, -1);
+
+  SourceFacts short_record{};
+  short_record.size = 8;
+  short_record.height = 99;
+  ASSERT_EQ(zfvorbis_describe("pattern:bars,size=64x48", 0, 0, 0, 0, 0, &short_record), 1);
+  EXPECT_EQ(short_record.size, 8);
+  EXPECT_EQ(short_record.width, 64);
+  EXPECT_EQ(short_record.height, 99);
+  EXPECT_EQ(zfvorbis_describe("pattern:nosuch", 0, 0, 0, 0, 0, &facts), 0);
 }
 
 // The planes and the audio live in buffers of the stream: every delivery
