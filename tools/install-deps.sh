@@ -12,7 +12,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-multilib qemu-user
   wine wine32:i386
-  ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  ffmpeg x264 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev
   locales-all
   libdvdread-dev dvdauthor genisoimage libz-mingw-w64-dev nasm dpkg-dev make xz-utils bzip2

@@ -36,14 +36,7 @@ function(run what)
   endif()
 endfunction()
 
-# A path as zfpipe takes it: under the emulator the Windows name of the
-# same file, on the drive that is the root of the file system.
-function(pipe_path out path)
-  if(EMULATOR)
-    string(REPLACE "/" "\\" path "Z:${path}")
-  endif()
-  set(${out} "${path}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/pipe_path.cmake)
 pipe_path(film_for_pipe "${film}")
 pipe_path(wav_for_pipe "${WORK}/out.wav")
 pipe_path(y4m_for_pipe "${WORK}/out.y4m")

@@ -190,3 +190,51 @@ if(ZF_DVDAUTHOR AND ZF_GENISOIMAGE)
     set_tests_properties(e2e_both_builds_dvd_title PROPERTIES RESOURCE_LOCK zarfo_settings)
   endif()
 endif()
+
+# What zfpipe writes around the pictures, read by ffprobe and by x264 as a
+# real client, against the sources themselves; every run without --fps and
+# --end, so that the source's rate and end are taken.
+find_program(ZF_FFPROBE_FOR_SOURCES ffprobe)
+find_program(ZF_X264 x264)
+if(ZF_FFPROBE_FOR_SOURCES)
+  # zf_source_case(NAME MODE [FILE name] [MAKE args...] [PIPE args...])
+  function(zf_source_case name mode)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FILE" "MAKE;PIPE")
+    list(JOIN arg_MAKE "|" make)
+    list(JOIN arg_PIPE "|" pipe)
+    add_test(NAME e2e_${name}
+             COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DFFMPEG=${ZF_FFMPEG} -DFFPROBE=${ZF_FFPROBE_FOR_SOURCES}
+                     "-DX264=${ZF_X264}" "-DDVDAUTHOR=${ZF_DVDAUTHOR}" -DZFPIPE=$<TARGET_FILE:zfpipe>
+                     "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}
+                     -DFILE=${arg_FILE} "-DMAKE=${make}" "-DPIPE_ARGS=${pipe}"
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/source_case.cmake)
+    set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 300)
+    if(CMAKE_CROSSCOMPILING)
+      set_tests_properties(e2e_${name} PROPERTIES RESOURCE_LOCK zarfo_settings)
+    endif()
+  endfunction()
+
+  # An anamorphic 16:9 interlaced NTSC VOB: 32:27, top field first, 30000/1001.
+  zf_source_case(source_anamorphic_vob probe FILE film.vob
+                 MAKE ${ZF_MOVING_PICTURE}720x480:rate=30000/1001 -f lavfi -i sine=sample_rate=48000 -t 1
+                      -target ntsc-dvd -aspect 16:9 -flags +ildct+ilme -top 1)
+  # 50 pictures a second: served at 50, every picture once.
+  zf_source_case(source_50p probe FILE film.mkv
+                 MAKE ${ZF_MOVING_PICTURE}320x240:rate=50 -f lavfi -i sine=sample_rate=48000 -t 3
+                      -c:v libx264 -preset veryfast -c:a flac)
+  # An elementary stream, whose container has no duration to say.
+  zf_source_case(source_elementary_stream probe FILE film.m2v
+                 MAKE ${ZF_MOVING_PICTURE}320x240:rate=25 -t 4 -c:v mpeg2video -f mpeg2video)
+  # An MP4 cut to a third, its index naming all it had.
+  zf_source_case(source_cut_short cut FILE film.mp4
+                 MAKE ${ZF_MOVING_PICTURE}320x240:rate=25 -f lavfi -i sine=sample_rate=48000 -t 12
+                      -c:v libx264 -preset veryfast -c:a aac -movflags +faststart
+                 PIPE --end 20)
+  # Frames 40 to 51 of a film at 29.97, by number.
+  zf_source_case(source_frame_range frames FILE film.mp4
+                 MAKE ${ZF_MOVING_PICTURE}160x120:rate=30000/1001 -t 3 -c:v libx264 -preset veryfast
+                 PIPE --frames 40:12)
+  if(ZF_DVDAUTHOR)
+    zf_source_case(source_dvd_aspects dvd)
+  endif()
+endif()

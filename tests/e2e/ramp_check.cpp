@@ -76,7 +76,7 @@ void CheckVideo(const std::map<std::string, std::string>& args) {
   const int64_t first = std::atoll(args.at("--first-picture").c_str());
   const int64_t frames = std::atoll(args.at("--frames").c_str());
   const std::string want_header = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" +
-                                  args.at("--rate") + " Ip A0:0 C420jpeg";
+                                  args.at("--rate") + " Ip A1:1 C420jpeg XCOLORRANGE=LIMITED";
   const std::string header = in.Line("stream header");
   if (header != want_header) Fail("stream header \"" + header + "\", wanted \"" + want_header + "\"");
   const int cw = width / 2;

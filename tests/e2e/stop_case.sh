@@ -18,7 +18,7 @@ export ZARFO_SETTINGS_ROOT="$work/settings"
 # at sample frame 1920 n.
 ramp=(--path pattern:ramp,size=176x144 --fps 25 --start 0 --end 4000)
 frame_bytes=$((6 + 176 * 144 * 3 / 2))
-y4m_header="YUV4MPEG2 W176 H144 F25:1 Ip A0:0 C420jpeg
+y4m_header="YUV4MPEG2 W176 H144 F25:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED
 "
 
 fail() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/stop_request.h"
 #include "tools/zfpipe/audio_schedule.h"
+#include "tools/zfpipe/end_notice.h"
 #include "tools/zfpipe/output_stream.h"
 #include "tools/zfpipe/progress_line.h"
 #include "tools/zfpipe/wav_header.h"
@@ -65,8 +67,9 @@ struct Connection {
 // Connected state of one run: the slot, the outputs and the audio buffer.
 class Pump {
  public:
-  Pump(const HostFunctions& host, void* env, int32_t slot, const ConnectInfo& info, const PipeOptions& options)
-      : host(host), env(env), slot(slot), info(info),
+  Pump(const HostFunctions& host, void* env, int32_t slot, const ConnectInfo& info, const PipeOptions& options,
+       const SourceWatch& watch)
+      : host(host), env(env), slot(slot), info(info), options(options), watch(watch),
         schedule(info.rate_num, info.rate_den, info.audio_rate, info.sample_count) {
     if (!options.video_output.empty()) video = std::make_unique<OutputStream>(options.video_output);
     if (!options.wav_output.empty() && HasAudio(info)) wav = std::make_unique<OutputStream>(options.wav_output);
@@ -79,21 +82,42 @@ class Pump {
                " cannot carry its audio";
       return PumpEnd::FAILED;
     }
-    if (video) WriteY4mHeader(video.get(), info.width, info.height, info.rate_num, info.rate_den);
+    if (video) {
+      const std::string header = Y4mHeader(info, watch.facts);
+      video->Write(header.data(), header.size());
+    }
     if (wav) {
       wav_header = WavHeader(info.channels, info.audio_rate, info.sample_count, info.sample_count);
       wav->Write(wav_header.data(), wav_header.size());
       samples.resize(static_cast<size_t>(std::min(schedule.MostPerFrame(), MOST_SAMPLES_PER_CALL)) * info.channels);
     }
+    if (watch.source_end) Announce(*watch.source_end);
     ProgressLine progress(!quiet, info.frame_count);
     int32_t done = 0;
     bool whole = Committed(error);
+    bool ended = false;
     for (; whole && done < info.frame_count && !StopRequested(); ++done) {
-      whole = PullFrame(done, error) &&
-              (!wav || PullAudio(schedule.FirstSample(done), schedule.FirstSample(done + 1), error)) &&
-              Committed(error);
+      PlaneView views[3] = {};
+      whole = FetchFrame(done, views, error);
+      // Past the end, before the frame is written: a pipe keeps what it is sent.
+      if ((ended = whole && PastStreamEnd(done))) break;
+      whole = whole && WriteFrame(views, error) &&
+              (!wav || PullAudio(schedule.FirstSample(done), schedule.FirstSample(done + 1), error));
+      if ((ended = whole && !video && PastStreamEnd(done))) break;
+      whole = whole && Committed(error);
       if (!whole) break;
       progress.Update(done + 1);
+    }
+    if (ended) {
+      progress.Finish(done);
+      EndEarly();
+      for (const OutputStream* out : {video.get(), wav.get()}) {
+        if (out && !out->Good()) {
+          *error = out->Error();
+          return PumpEnd::FAILED;
+        }
+      }
+      return PumpEnd::DONE;
     }
     // The audio after the start of the last frame's successor: the rest of
     // the span.
@@ -153,15 +177,43 @@ class Pump {
     wav->Close();
   }
 
-  bool PullFrame(int32_t n, std::string* error) {
+  bool FetchFrame(int32_t n, PlaneView views[3], std::string* error) {
     if (!video) return true;
-    PlaneView views[3] = {};
     if (host.transfer(env, slot, n, views) != 0) {
       *error = "frame " + std::to_string(n) + ": " + LastError(host);
       return false;
     }
+    return true;
+  }
+
+  bool WriteFrame(const PlaneView views[3], std::string* error) {
+    if (!video) return true;
     WriteY4mFrame(video.get(), views);
     return Written(video.get(), error);
+  }
+
+  // The first frame that starts at or after `ticks` from the span's start.
+  int64_t FirstFrameFrom(int64_t ticks) const {
+    return frame_ticks > 0 ? (std::max<int64_t>(ticks, 0) + frame_ticks - 1) / frame_ticks : 0;
+  }
+
+  // Says that the source ends `ticks` after the span's start, where frames
+  // of the span lie past it and that was not said of as early a frame.
+  void Announce(int64_t ticks) {
+    const int64_t first = FirstFrameFrom(ticks);
+    if (first >= announced || first >= info.frame_count) return;
+    announced = first;
+    const double seconds = std::strtod(options.start.c_str(), nullptr) + static_cast<double>(ticks) / TICKS_PER_SECOND;
+    std::fprintf(stderr, "zfpipe: %s\n", EndNotice(seconds, info.frame_count - first, options.stop_at_end).c_str());
+  }
+
+  // After frame n is fetched: whether the stream has ended at or before it
+  // (and so, with --stop-at-end, the run ends before it).
+  bool PastStreamEnd(int32_t n) {
+    const std::optional<int64_t> end = watch.stream_end ? watch.stream_end() : std::nullopt;
+    if (!end) return false;
+    Announce(*end);
+    return options.stop_at_end && n >= FirstFrameFrom(*end);
   }
 
   // Sample frames [first, end).
@@ -190,7 +242,12 @@ class Pump {
   void* env;
   int32_t slot;
   const ConnectInfo info;
+  const PipeOptions& options;
+  const SourceWatch& watch;
   const AudioSchedule schedule;
+  // Ticks of one frame: the library declares 10^7 / ticks in lowest terms.
+  const int64_t frame_ticks = info.rate_num > 0 ? TICKS_PER_SECOND * int64_t{info.rate_den} / info.rate_num : 0;
+  int64_t announced = INT64_MAX;  // the first frame said to lie past the end
   std::unique_ptr<OutputStream> video;
   std::unique_ptr<OutputStream> wav;
   std::vector<int16_t> samples;
@@ -199,8 +256,8 @@ class Pump {
 
 }  // namespace
 
-PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
-                   std::string* error) {
+PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, const SourceWatch& watch,
+                   SettingsLock* settings_lock, std::string* error) {
   void* env = host.initial();
   if (!env) {
     *error = "cannot create the environment: " + LastError(host);
@@ -219,7 +276,7 @@ PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, Settin
   if (!options.wav_output.empty() && !HasAudio(info)) {
     std::fprintf(stderr, "zfpipe: the clip has no audio; no WAV was written\n");
   }
-  return Pump(host, env, slot, info, options).Run(options.quiet, error);
+  return Pump(host, env, slot, info, options, watch).Run(options.quiet, error);
 }
 
 }  // namespace zf

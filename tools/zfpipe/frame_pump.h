@@ -1,9 +1,13 @@
 #ifndef ZF_TOOLS_ZFPIPE_FRAME_PUMP_H_
 #define ZF_TOOLS_ZFPIPE_FRAME_PUMP_H_
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/settings_store.h"
+#include "source/agent_api.h"
 #include "tools/zfpipe/host_library.h"
 #include "tools/zfpipe/pipe_options.h"
 
@@ -14,6 +18,13 @@ enum class PumpEnd {
   DONE,     // every frame and its audio written
   FAILED,   // a call, an output or a write failed
   STOPPED,  // a stop was asked for (StopRequested)
+};
+
+// What zfpipe knows of the source beside the clip.
+struct SourceWatch {
+  std::optional<SourceFacts> facts;                   // the agent's, for the y4m header
+  std::optional<int64_t> source_end;                  // ticks from the span's start to the source's end
+  std::function<std::optional<int64_t>()> stream_end;  // where the open stream ended (AgentExtras::StreamEnd)
 };
 
 // Connects through `host` (the parameters already written), lets go of
@@ -28,8 +39,13 @@ enum class PumpEnd {
 // for a stop request between them. FAILED or STOPPED come with the reason
 // in `error` (the library's last-error text where a call failed) and, once
 // the output has begun, how many frames were written.
-PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, SettingsLock* settings_lock,
-                   std::string* error);
+//
+// The y4m header carries `watch.facts`. A span that runs past the source's
+// end is said (EndNotice) before the first frame where `watch.source_end`
+// tells it, and during the run where the stream's end comes earlier; with
+// options.stop_at_end the run ends there, DONE, without the frames past it.
+PumpEnd PumpFrames(const HostFunctions& host, const PipeOptions& options, const SourceWatch& watch,
+                   SettingsLock* settings_lock, std::string* error);
 
 }  // namespace zf
 

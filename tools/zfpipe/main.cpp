@@ -9,11 +9,13 @@
 #include "platform/file_kind.h"
 #include "platform/settings_store.h"
 #include "platform/stop_request.h"
+#include "tools/zfpipe/agent_extras.h"
 #include "tools/zfpipe/conversion_settings.h"
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
 #include "tools/zfpipe/pipe_options.h"
 #include "tools/zfpipe/source_listing.h"
+#include "tools/zfpipe/span_choice.h"
 
 namespace {
 
@@ -40,21 +42,28 @@ int Run(int argc, char** argv) {
   if (zf::IsStreamOrDevice(options.path)) {
     return Fail("--path " + options.path + " is a FIFO or a device, not a file", EXIT_USAGE);
   }
-  if (options.list) {
-    return zf::PrintListing(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library,
-                            options.path, &error)
-               ? 0
-               : Fail(error, EXIT_FAILED);
-  }
+  const std::string library_path = options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library;
+  if (options.list) return zf::PrintListing(library_path, options.path, &error) ? 0 : Fail(error, EXIT_FAILED);
+  // The agent the library loads, loaded first: what it tells of the source
+  // fills in the span and labels the output.
+  const zf::AgentExtras agent(library_path);
+  zf::SourceWatch watch;
+  watch.facts = agent.Describe(options.path, options.title, options.title_set, options.audio, options.subtitle,
+                               zf::FrameRateIndex(options.fps));
+  watch.stream_end = [&agent] { return agent.StreamEnd(); };
+  zf::SpanChoice span;
+  if (!zf::ChooseSpan(watch.facts, &options, &span, &error)) return Fail(error, EXIT_USAGE);
+  watch.source_end = span.source_end;
+  for (const std::string& notice : span.notices) std::fprintf(stderr, "zfpipe: %s\n", notice.c_str());
   // Another host sharing the store must not write its parameters between
   // ours and the connect that reads them.
   zf::SettingsLock settings_lock;
   if (!settings_lock.Held()) return Fail(settings_lock.Error(), EXIT_FAILED);
   if (!zf::WriteConversionSettings(options, &error)) return Fail(error, EXIT_FAILED);
-  const zf::HostLibrary library(options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library);
+  const zf::HostLibrary library(library_path);
   if (!library.Ready()) return Fail(library.Error(), EXIT_FAILED);
   zf::WatchStopRequests();
-  switch (zf::PumpFrames(library.Functions(), options, &settings_lock, &error)) {
+  switch (zf::PumpFrames(library.Functions(), options, watch, &settings_lock, &error)) {
     case zf::PumpEnd::DONE:
       return 0;
     case zf::PumpEnd::STOPPED:

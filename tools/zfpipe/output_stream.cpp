@@ -69,7 +69,7 @@ bool OutputStream::Commit() {
 
 void OutputStream::CutToCommitted() {
   pending.clear();
-  if (!Good() && file) TruncateStream(file, committed);
+  if (file && written != committed) TruncateStream(file, committed);
 }
 
 bool OutputStream::RewriteStart(const std::string& bytes) {

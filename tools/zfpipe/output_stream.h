@@ -36,8 +36,9 @@ class OutputStream {
   // Bytes written up to the last successful Commit().
   int64_t Committed() const { return committed; }
 
-  // After a failed write: cuts the file back to the last Commit(), where
-  // the file can be cut (not a pipe or a device). Does nothing otherwise.
+  // Drops what was written since the last Commit(): what is still gathered,
+  // and what reached the file, where the file can be cut (not a pipe or a
+  // device). Writing on is for nothing after it; Close() follows.
   void CutToCommitted();
 
   // Writes `bytes` over the start of the file, where it can seek (a file,

@@ -3,20 +3,17 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/dynamic_library.h"
-#include "source/agent_api.h"
+#include "tools/zfpipe/agent_extras.h"
 
 namespace zf {
 
 bool PrintListing(const std::string& library_path, const std::string& path, std::string* error) {
-  const size_t slash = library_path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? "" : library_path.substr(0, slash + 1);
-  const DynamicLibrary agent(folder + SharedLibraryFileName("zfVorbis"));
+  const AgentExtras agent(library_path);
   if (!agent.Loaded()) {
     *error = agent.Error();
     return false;
   }
-  const auto list = reinterpret_cast<decltype(&zfvorbis_list)>(agent.Function(AGENT_LIST_EXPORT));
+  const auto list = agent.List();
   if (!list) {
     *error = "the decoding agent cannot list sources";
     return false;

@@ -2,15 +2,22 @@
 #define ZF_TOOLS_ZFPIPE_Y4M_WRITER_H_
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "host/host_api.h"
+#include "source/agent_api.h"
 #include "tools/zfpipe/output_stream.h"
 
 namespace zf {
 
-// YUV4MPEG2 video: a stream header with size, exact rate, progressive
-// scan and 4:2:0 chroma, then one FRAME per picture.
-void WriteY4mHeader(OutputStream* out, int32_t width, int32_t height, uint32_t rate_num, uint32_t rate_den);
+// The YUV4MPEG2 stream header of a clip: its size; its rate, exactly (the
+// rate the library declares for an index of the frame-rate table as that
+// entry's fraction, since the agent places the pictures at it); and, from
+// the agent's facts of the source, the field order, the shape of a pixel,
+// the siting of the chroma and the range of the levels. Without facts the
+// field order and the aspect are written as unknown ("I?", "A0:0").
+std::string Y4mHeader(const ConnectInfo& info, const std::optional<SourceFacts>& facts);
 
 // One picture from the three planes aac_transfer describes, each row
 // `width` bytes of its plane, rows `pitch` bytes apart in memory.

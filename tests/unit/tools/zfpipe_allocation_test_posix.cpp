@@ -37,6 +37,7 @@ TEST(ZfpipeAllocationFailure, EveryRunFailsWithAMessageOrWritesTheSame) {
   PipeOptions options;
   options.path = "pattern:ramp,size=64x48,rate=8000";
   options.fps = 2;
+  options.start = "0";
   options.end = "0.5";
   options.video_output = (folder / "out.y4m").string();
   options.wav_output = (folder / "out.wav").string();
@@ -48,7 +49,7 @@ TEST(ZfpipeAllocationFailure, EveryRunFailsWithAMessageOrWritesTheSame) {
 
   {
     SettingsLock lock;
-    ASSERT_EQ(PumpFrames(library.Functions(), options, &lock, &error), PumpEnd::DONE) << error;
+    ASSERT_EQ(PumpFrames(library.Functions(), options, SourceWatch(), &lock, &error), PumpEnd::DONE) << error;
   }
   const std::string want_video = FileBytes(options.video_output);
   const std::string want_audio = FileBytes(options.wav_output);
@@ -67,7 +68,7 @@ TEST(ZfpipeAllocationFailure, EveryRunFailsWithAMessageOrWritesTheSame) {
     {
       FailingAllocation failing(n);
       try {
-        end = PumpFrames(library.Functions(), options, &lock, &error);
+        end = PumpFrames(library.Functions(), options, SourceWatch(), &lock, &error);
       } catch (const std::bad_alloc&) {
         raised = true;
       }

@@ -113,10 +113,13 @@ TEST(PipeOptionsTest, DefaultsAndValues) {
   PipeOptions o;
   std::string error;
   ASSERT_TRUE(Parse({"-o", "out.y4m"}, &o, &error)) << error;
+  // What is left open is chosen from the source (ChooseSpan).
   EXPECT_EQ(o.path, "pattern:bars");
-  EXPECT_EQ(o.start, "0");
-  EXPECT_EQ(o.end, "10");
-  EXPECT_EQ(o.fps, 0);
+  EXPECT_EQ(o.start, "");
+  EXPECT_EQ(o.end, "");
+  EXPECT_EQ(o.fps, FPS_FROM_SOURCE);
+  EXPECT_EQ(o.first_frame, -1);
+  EXPECT_FALSE(o.stop_at_end);
 
   ASSERT_TRUE(Parse({"--path", "pattern:ramp", "--title", "3", "--title-set", "-2", "--audio", "1", "--subtitle",
                      "4", "--start", "10.25", "--end", "20", "--fps", "29.97", "--force", "1", "--synth", "7",
@@ -137,6 +140,15 @@ TEST(PipeOptionsTest, DefaultsAndValues) {
   EXPECT_EQ(o.library, "lib.so");
   EXPECT_TRUE(o.quiet);
 
+  ASSERT_TRUE(Parse({"--frames", "100:25", "--fps", "source", "--stop-at-end", "-o", "-"}, &o, &error)) << error;
+  EXPECT_EQ(o.first_frame, 100);
+  EXPECT_EQ(o.frame_count, 25);
+  EXPECT_EQ(o.fps, FPS_FROM_SOURCE);
+  EXPECT_TRUE(o.stop_at_end);
+  ASSERT_TRUE(Parse({"--frames", "7:", "-o", "-"}, &o, &error)) << error;
+  EXPECT_EQ(o.first_frame, 7);
+  EXPECT_EQ(o.frame_count, -1);
+
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
   EXPECT_TRUE(o.help);
   // Listing writes nothing but the listing; its path may follow --list.
@@ -156,6 +168,13 @@ TEST(PipeOptionsTest, RejectsWhatCannotRun) {
       {"-o", "-", "--wav", "-"},                   // both on standard output
       {"-o", "a.y4m", "--start", "5", "--end", "4"},
       {"-o", "a.y4m", "--fps", "27"},
+      {"-o", "a.y4m", "--frames", "10:5", "--start", "1"},  // a span given twice
+      {"-o", "a.y4m", "--frames", "10:5", "--end", "9"},
+      {"-o", "a.y4m", "--frames", "10"},
+      {"-o", "a.y4m", "--frames", ":5"},
+      {"-o", "a.y4m", "--frames", "-1:5"},
+      {"-o", "a.y4m", "--frames", "1:+5"},
+      {"-o", "a.y4m", "--frames", "2147483648:1"},
       {"-o", "a.y4m", "--title", "1x"},
       {"-o", "a.y4m", "--title", "99999999999"},
       {"-o", "a.y4m", "--start", "abc"},
