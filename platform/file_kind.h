@@ -13,6 +13,12 @@ namespace zf {
 // files, folders and paths that do not exist.
 bool IsStreamOrDevice(const std::string& path);
 
+// True when `a` and `b` name one file: the same stored file, however it is
+// reached (a link, another spelling, on Windows another case), or, where
+// neither exists yet, the same full name. False when only one of them
+// exists.
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace zf
 
 #endif  // ZF_PLATFORM_FILE_KIND_H_

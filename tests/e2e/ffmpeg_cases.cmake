@@ -234,6 +234,9 @@ if(ZF_FFPROBE_FOR_SOURCES)
   zf_source_case(source_frame_range frames FILE film.mp4
                  MAKE ${ZF_MOVING_PICTURE}160x120:rate=30000/1001 -t 3 -c:v libx264 -preset veryfast
                  PIPE --frames 40:12)
+  # Outputs that would overwrite the source, or each other.
+  zf_source_case(source_safe_outputs outputs FILE film.mkv
+                 MAKE ${ZF_MOVING_PICTURE}160x120:rate=25 -t 1 -c:v libx264 -preset veryfast)
   if(ZF_DVDAUTHOR)
     zf_source_case(source_dvd_aspects dvd)
   endif()

@@ -1,6 +1,6 @@
 # zfpipe over a media file or a DVD made here, checked by what other tools
 # read from what it writes, driven by `cmake -P`. Arguments (-D):
-#   MODE       probe | dvd | cut | frames
+#   MODE       probe | dvd | cut | frames | outputs
 #   FFMPEG, FFPROBE, X264 (may be empty)   the tools; DVDAUTHOR for dvd
 #   ZFPIPE     the zfpipe executable; EMULATOR runs it when set, with the
 #              paths given to it in Windows form
@@ -16,6 +16,8 @@
 # cut:   the file cut to a third: a span past its end is said, and with
 #        --stop-at-end ends where ffmpeg's decoding ends.
 # frames: --frames FIRST:COUNT gives ffmpeg's pictures FIRST to FIRST+COUNT-1.
+# outputs: an output that is the source, also through a link, and -o the
+#        same file as --wav, are refused before anything is written.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" MAKE "${MAKE}")
@@ -156,6 +158,25 @@ else()
       file(SIZE ${WORK}/ours.yuv ours_size)
       file(SIZE ${WORK}/want.yuv want_size)
       message(FATAL_ERROR "the frames differ from ffmpeg's: ${ours_size} bytes, want ${want_size}")
+    endif()
+  elseif(MODE STREQUAL "outputs")
+    file(SHA256 ${film} made)
+    file(CREATE_LINK ${film} ${WORK}/link_${FILE} SYMBOLIC)
+    pipe_path(link_for_pipe "${WORK}/link_${FILE}")
+    pipe_path(film_for_pipe "${film}")
+    pipe_path(out_for_pipe "${WORK}/same.out")
+    pipe_path(again_for_pipe "${WORK}/./same.out")
+    foreach(outputs "-o;${film_for_pipe}" "--wav;${film_for_pipe}" "-o;${link_for_pipe}"
+                    "-o;${out_for_pipe};--wav;${again_for_pipe}")
+      execute_process(COMMAND ${EMULATOR} ${ZFPIPE} --path ${link_for_pipe} ${outputs} RESULT_VARIABLE result
+                      ERROR_VARIABLE err)
+      if(result STREQUAL "0" OR NOT err MATCHES "is the source itself|name the same file")
+        message(FATAL_ERROR "zfpipe ${outputs} was not refused (${result}):\n${err}")
+      endif()
+    endforeach()
+    file(SHA256 ${film} after)
+    if(NOT after STREQUAL made OR EXISTS ${WORK}/same.out)
+      message(FATAL_ERROR "a refused run wrote something")
     endif()
   else()
     message(FATAL_ERROR "unknown MODE ${MODE}")

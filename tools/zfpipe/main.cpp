@@ -13,6 +13,7 @@
 #include "tools/zfpipe/conversion_settings.h"
 #include "tools/zfpipe/frame_pump.h"
 #include "tools/zfpipe/host_library.h"
+#include "tools/zfpipe/output_check.h"
 #include "tools/zfpipe/pipe_options.h"
 #include "tools/zfpipe/source_listing.h"
 #include "tools/zfpipe/span_choice.h"
@@ -44,6 +45,7 @@ int Run(int argc, char** argv) {
   }
   const std::string library_path = options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library;
   if (options.list) return zf::PrintListing(library_path, options.path, &error) ? 0 : Fail(error, EXIT_FAILED);
+  if (!zf::CheckOutputs(options, &error)) return Fail(error, EXIT_USAGE);
   // The agent the library loads, loaded first: what it tells of the source
   // fills in the span and labels the output.
   const zf::AgentExtras agent(library_path);
