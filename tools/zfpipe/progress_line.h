@@ -3,11 +3,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace zf {
 
-// One line on standard error, rewritten in place a few times a second:
-// frames done of all, share and speed. Silent when not enabled.
+// What the progress line says after `seconds` with `done` of `total` frames
+// written: "frame 120 of 4800 (2%), 48.0 frames/s, 0:00:02 elapsed,
+// 0:01:37 left". The share is rounded down, so 100% only once all are done;
+// the time left is at the speed so far, "?" before there is one.
+std::string ProgressText(int64_t done, int64_t total, double seconds);
+
+// One line on standard error, rewritten in place a few times a second
+// (ProgressText). Silent when not enabled.
 class ProgressLine {
  public:
   ProgressLine(bool enabled, int64_t total_frames);

@@ -11,6 +11,7 @@
 #include "tools/zfpipe/audio_schedule.h"
 #include "tools/zfpipe/frame_rate_choice.h"
 #include "tools/zfpipe/pipe_options.h"
+#include "tools/zfpipe/progress_line.h"
 #include "tools/zfpipe/wav_header.h"
 
 namespace zf::test {
@@ -192,6 +193,24 @@ TEST(PipeOptionsTest, RejectsWhatCannotRun) {
     for (const char* a : args) shown += std::string(a) + " ";
     EXPECT_FALSE(Parse(args, &o, &error)) << shown;
     EXPECT_FALSE(error.empty()) << shown;
+  }
+}
+
+TEST(ProgressTextTest, ShareSpeedAndTimes) {
+  struct Case {
+    int64_t done, total;
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{0, 100, 0.0, "frame 0 of 100 (0%), 0.0 frames/s, 0:00:00 elapsed, ? left"},
+           Case{120, 4800, 2.5, "frame 120 of 4800 (2%), 48.0 frames/s, 0:00:02 elapsed, 0:01:37 left"},
+           // 99.5 % is not yet all.
+           Case{199, 200, 19.9, "frame 199 of 200 (99%), 10.0 frames/s, 0:00:19 elapsed, 0:00:00 left"},
+           Case{200, 200, 20.0, "frame 200 of 200 (100%), 10.0 frames/s, 0:00:20 elapsed, 0:00:00 left"},
+           Case{1000, 101000, 3725.0, "frame 1000 of 101000 (0%), 0.3 frames/s, 1:02:05 elapsed, 103:28:20 left"},
+           Case{0, 0, 1.0, "frame 0 of 0 (100%), 0.0 frames/s, 0:00:01 elapsed, 0:00:00 left"}}) {
+    EXPECT_EQ(ProgressText(c.done, c.total, c.seconds), c.text);
   }
 }
 
