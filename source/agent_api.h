@@ -119,12 +119,23 @@ ZF_AGENT_API const char* zfvorbis_delivery_failure();
 
 // Our agent's own addition too, looked up by name by zfpipe --list (not
 // part of what the library calls): describes what `path` holds, for a user
-// choosing what to open: for a DVD each title with its title set,
-// length, chapters and streams, for a file its streams, numbered as the
-// open call's selectors number them. Writes as much of the text as fits
-// into the `size` bytes at `text`, zero-terminated, and returns the length
-// of the whole text; -1 when `path` cannot be opened, the text then being
-// the reason. The stream open for the library is not touched.
+// choosing what to open, as records: a line "[section]" opens one, each
+// "key=value" line after it fills it, a value being a JSON number or string.
+// First [source] (path, kind: "file", "dvd" or "pattern"; a file's
+// container; a disc's title_sets and longest_title); then for each title of
+// a disc, or the one of a file or pattern, [title] (a disc's number,
+// title_set and title_in_set; the served width and height; its duration in
+// seconds from its first picture to where its streams end, or for a
+// pattern with an end its pictures), followed by what it holds: [video]
+// (number, codec, width, height, rate "N/D", aspect "W:H" of a pixel,
+// field_order, pixel_format, bit_depth), [audio] (number, codec, rate,
+// channels, language), [subtitle] (number, codec, language) and [chapter]
+// (number, start in seconds), numbered as the open call's selectors number
+// them; a key the source does not tell is left out. Writes as much of the
+// text as fits into the `size` bytes at `text`, zero-terminated, and
+// returns the length of the whole text; -1 when `path` cannot be opened,
+// the text then being the reason. The stream open for the library is not
+// touched.
 ZF_AGENT_API int zfvorbis_list(const char* path, char* text, int size);
 
 // Our agent's own addition too, looked up by name by hosts (zfpipe), which

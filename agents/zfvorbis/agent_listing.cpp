@@ -6,6 +6,7 @@
 #include <string>
 
 #include "agents/zfvorbis/file_backend.h"
+#include "agents/zfvorbis/listing_records.h"
 #include "agents/zfvorbis/pattern/backend.h"
 #include "agents/zfvorbis/source_choice.h"
 #include "source/agent_api.h"
@@ -13,15 +14,41 @@
 namespace {
 
 bool ListPattern(const std::string& path, std::string* text) {
-  std::unique_ptr<zf::MediaBackend> pattern = zf::OpenPatternBackend(path, zf::OpenRequest());
-  if (!pattern) {
+  zf::PatternOptions options;
+  std::string why;
+  if (!zf::OpenPatternBackend(path, zf::OpenRequest()) ||
+      !zf::ParsePatternPath(path, zf::OpenRequest(), &options, &why)) {
     *text = "cannot open \"" + path + "\"\n";
     return false;
   }
-  const zf::StreamFormat format = pattern->Format();
-  *text = "pattern \"" + path + "\"\n  video 0: " + std::to_string(format.width) + "x" +
-          std::to_string(format.height) + "\n" +
-          (format.audio_rate > 0 ? "  audio 0: stereo, " + std::to_string(format.audio_rate) + " Hz\n" : "");
+  zf::ListingRecords records;
+  records.Open("source");
+  records.Text("path", path);
+  records.Text("kind", "pattern");
+  records.Open("title");
+  records.Number("width", options.width);
+  records.Number("height", options.height);
+  // Counted in pictures of whatever rate it is served at.
+  if (options.frames >= 0) records.Number("pictures", options.frames);
+  if (options.width > 0) {
+    records.Open("video");
+    records.Number("number", 0);
+    records.Text("codec", options.name);
+    records.Number("width", options.width);
+    records.Number("height", options.height);
+    records.Text("aspect", "1:1");
+    records.Text("field_order", "progressive");
+    records.Text("pixel_format", "yuv420p");
+    records.Number("bit_depth", 8);
+  }
+  if (options.audio_rate > 0) {
+    records.Open("audio");
+    records.Number("number", 0);
+    records.Text("codec", "pcm_s16le");
+    records.Number("rate", options.audio_rate);
+    records.Number("channels", 2);
+  }
+  *text = records.Records();
   return true;
 }
 

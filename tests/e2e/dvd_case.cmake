@@ -63,7 +63,9 @@ function(listing out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 listing(listed ${EMULATOR} ${ZFPIPE} --list --path ${image_for_pipe})
-if(NOT listed MATCHES "^title 1: title set 1 title 1, 0:00:02\\.[0-9]+, 2 chapters\n  audio 0: ac3")
+string(CONCAT listing_start "^title 1: title set 1 title 1, 0:00:02\\.[0-9]+, 2 chapters\n"
+              "  video 0: mpeg2video, 720x480, [^\n]*\n  audio 0: ac3")
+if(NOT listed MATCHES "${listing_start}")
   message(FATAL_ERROR "the listing is not the disc's:\n${listed}")
 endif()
 # The path may follow --list itself.

@@ -234,6 +234,14 @@ if(ZF_FFPROBE_FOR_SOURCES)
   zf_source_case(source_frame_range frames FILE film.mp4
                  MAKE ${ZF_MOVING_PICTURE}160x120:rate=30000/1001 -t 3 -c:v libx264 -preset veryfast
                  PIPE --frames 40:12)
+  # The listing of a film with two languages of sound and subtitles, the
+  # sound ending before the pictures, against ffprobe's.
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/listing.srt "1\n00:00:00,500 --> 00:00:01,500\nOne\n")
+  zf_source_case(source_json_listing json FILE film.mkv
+                 MAKE ${ZF_MOVING_PICTURE}320x240:rate=25:duration=3 -f lavfi -i sine=sample_rate=48000:duration=2
+                      -f lavfi -i sine=sample_rate=44100:duration=1 -i ${CMAKE_CURRENT_BINARY_DIR}/listing.srt
+                      -map 0 -map 1 -map 2 -map 3 -c:v libx264 -preset veryfast -c:a:0 aac -c:a:1 flac -ac:a:1 2
+                      -metadata:s:a:0 language=eng -metadata:s:a:1 language=ger -metadata:s:s:0 language=fre)
   # Outputs that would overwrite the source, or each other.
   zf_source_case(source_safe_outputs outputs FILE film.mkv
                  MAKE ${ZF_MOVING_PICTURE}160x120:rate=25 -t 1 -c:v libx264 -preset veryfast)

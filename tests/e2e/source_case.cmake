@@ -1,6 +1,6 @@
 # zfpipe over a media file or a DVD made here, checked by what other tools
 # read from what it writes, driven by `cmake -P`. Arguments (-D):
-#   MODE       probe | dvd | cut | frames | outputs
+#   MODE       probe | dvd | cut | frames | outputs | json
 #   FFMPEG, FFPROBE, X264 (may be empty)   the tools; DVDAUTHOR for dvd
 #   ZFPIPE     the zfpipe executable; EMULATOR runs it when set, with the
 #              paths given to it in Windows form
@@ -18,6 +18,9 @@
 # frames: --frames FIRST:COUNT gives ffmpeg's pictures FIRST to FIRST+COUNT-1.
 # outputs: an output that is the source, also through a link, and -o the
 #        same file as --wav, are refused before anything is written.
+# json:  zfpipe --list --json says of the file's streams what ffprobe -of json
+#        says, its duration is the pictures' (its sound ends before them), and
+#        it serves them all.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" MAKE "${MAKE}")
@@ -177,6 +180,64 @@ else()
     file(SHA256 ${film} after)
     if(NOT after STREQUAL made OR EXISTS ${WORK}/same.out)
       message(FATAL_ERROR "a refused run wrote something")
+    endif()
+  elseif(MODE STREQUAL "json")
+    pipe_path(film_for_pipe "${film}")
+    execute_process(COMMAND ${EMULATOR} ${ZFPIPE} --list --json --path ${film_for_pipe} RESULT_VARIABLE result
+                    OUTPUT_VARIABLE ours ERROR_VARIABLE err)
+    if(NOT result STREQUAL "0")
+      message(FATAL_ERROR "zfpipe --list --json failed (${result}):\n${err}")
+    endif()
+    execute_process(COMMAND ${FFPROBE} -v error -count_frames -show_streams -of json ${film}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE want ERROR_VARIABLE err)
+    if(NOT result STREQUAL "0")
+      message(FATAL_ERROR "ffprobe failed (${result}):\n${err}")
+    endif()
+    string(JSON title GET "${ours}" titles 0)
+    # Each of ours against ffprobe's stream of that kind and rank, as
+    # "our key=ffprobe's key" pairs.
+    set(video_keys codec=codec_name width=width height=height rate=avg_frame_rate aspect=sample_aspect_ratio
+                   field_order=field_order pixel_format=pix_fmt)
+    set(audio_keys codec=codec_name rate=sample_rate channels=channels language=tags.language)
+    set(subtitles_keys codec=codec_name language=tags.language)
+    string(JSON streams LENGTH "${want}" streams)
+    math(EXPR last "${streams} - 1")
+    foreach(list video audio subtitles)
+      set(rank 0)
+      foreach(s RANGE ${last})
+        string(JSON type GET "${want}" streams ${s} codec_type)
+        if(NOT (type STREQUAL list OR (type STREQUAL "subtitle" AND list STREQUAL "subtitles")))
+          continue()
+        endif()
+        foreach(pair IN LISTS ${list}_keys)
+          string(REPLACE "=" ";" pair "${pair}")
+          list(GET pair 0 key)
+          list(GET pair 1 theirs)
+          string(REPLACE "." ";" path "${theirs}")
+          string(JSON a GET "${title}" ${list} ${rank} ${key})
+          string(JSON b GET "${want}" streams ${s} ${path})
+          if(NOT a STREQUAL b)
+            message(FATAL_ERROR "${list} ${rank}: ${key} is \"${a}\", ffprobe's ${theirs} \"${b}\"\n${ours}")
+          endif()
+        endforeach()
+        math(EXPR rank "${rank} + 1")
+      endforeach()
+      string(JSON count LENGTH "${title}" ${list})
+      if(NOT count EQUAL rank)
+        message(FATAL_ERROR "${count} ${list} streams listed, ffprobe has ${rank}:\n${ours}")
+      endif()
+    endforeach()
+    # The pictures' span: the count ffprobe decodes at the rate.
+    string(JSON pictures GET "${want}" streams 0 nb_read_frames)
+    string(JSON duration GET "${title}" duration)
+    string(JSON frames GET "${title}" serve frames)
+    math(EXPR want_ms "${pictures} * 1000 / 25")
+    # Milliseconds of the number JSON gives ("3.0", "2.96").
+    string(REGEX MATCH "^([0-9]+)\\.?([0-9]*)" ignored "${duration}")
+    string(SUBSTRING "${CMAKE_MATCH_2}000" 0 3 fraction)
+    math(EXPR ours_ms "${CMAKE_MATCH_1} * 1000 + 1${fraction} - 1000")
+    if(NOT ours_ms EQUAL want_ms OR NOT frames EQUAL pictures)
+      message(FATAL_ERROR "duration ${duration} s and ${frames} frames served, wanted ${pictures} pictures at 25")
     endif()
   else()
     message(FATAL_ERROR "unknown MODE ${MODE}")

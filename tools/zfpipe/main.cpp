@@ -44,7 +44,7 @@ int Run(int argc, char** argv) {
     return Fail("--path " + options.path + " is a FIFO or a device, not a file", EXIT_USAGE);
   }
   const std::string library_path = options.library.empty() ? zf::HostLibrary::DefaultPath() : options.library;
-  if (options.list) return zf::PrintListing(library_path, options.path, &error) ? 0 : Fail(error, EXIT_FAILED);
+  if (options.list) return zf::PrintListing(library_path, options, &error) ? 0 : Fail(error, EXIT_FAILED);
   if (!zf::CheckOutputs(options, &error)) return Fail(error, EXIT_USAGE);
   // The agent the library loads, loaded first: what it tells of the source
   // fills in the span and labels the output.

@@ -41,8 +41,10 @@ const char PIPE_USAGE[] =
     "                     built-in agent ignore it (default 0)\n"
     "  --synth N          the same for the synth parameter (default 0)\n"
     "  --list [PATH]      print what the path (PATH, when given here) holds (a\n"
-    "                     DVD's titles with their streams, a file's streams)\n"
-    "                     and exit\n"
+    "                     DVD's titles with their streams and chapters, a\n"
+    "                     file's streams) and what the span and rate asked for\n"
+    "                     serve of each, and exit\n"
+    "  --json             with --list: as JSON\n"
     "\n"
     "output:\n"
     "  -o, --output FILE  the video as YUV4MPEG2 (4:2:0, with the source's pixel\n"
@@ -114,6 +116,10 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       if (i + 1 < argc && argv[i + 1][0] != '-') parsed.path = argv[++i];
       continue;
     }
+    if (option == "--json") {
+      parsed.json = true;
+      continue;
+    }
     if (option == "--stop-at-end") {
       parsed.stop_at_end = true;
       continue;
@@ -174,6 +180,10 @@ bool ParsePipeOptions(int argc, const char* const* argv, PipeOptions* options, s
       *error = "bad value \"" + std::string(value) + "\" for " + option;
       return false;
     }
+  }
+  if (parsed.json && !parsed.list) {
+    *error = "--json goes with --list";
+    return false;
   }
   if (!parsed.help && !parsed.list) {
     double start = 0;

@@ -30,6 +30,7 @@ struct PipeOptions {
   std::string library;       // empty: the library beside the executable
   bool quiet = false;
   bool list = false;  // only describe what the path holds (--list [PATH])
+  bool json = false;  // the listing as JSON
   bool help = false;
 };
 

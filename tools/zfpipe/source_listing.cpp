@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "tools/zfpipe/agent_extras.h"
+#include "tools/zfpipe/listing_output.h"
+#include "tools/zfpipe/listing_records.h"
 
 namespace zf {
 
-bool PrintListing(const std::string& library_path, const std::string& path, std::string* error) {
+bool PrintListing(const std::string& library_path, const PipeOptions& options, std::string* error) {
+  const std::string& path = options.path;
   const AgentExtras agent(library_path);
   if (!agent.Loaded()) {
     *error = agent.Error();
@@ -29,7 +32,8 @@ bool PrintListing(const std::string& library_path, const std::string& path, std:
     while (!error->empty() && error->back() == '\n') error->pop_back();
     return false;
   }
-  std::fputs(text.data(), stdout);
+  const std::vector<ListingRecord> records = ParseListingRecords(text.data());
+  std::fputs((options.json ? ListingJson(records, options) : ListingText(records, options)).c_str(), stdout);
   return true;
 }
 

@@ -3,13 +3,17 @@
 
 #include <string>
 
+#include "tools/zfpipe/pipe_options.h"
+
 namespace zf {
 
 // Prints to standard output what the decoding agent beside the frame
-// server at `library_path` finds at `path` (a DVD's titles, a file's
-// streams). False, with the reason in `error`, when the agent cannot be
-// loaded or cannot open `path`.
-bool PrintListing(const std::string& library_path, const std::string& path, std::string* error);
+// server at `library_path` finds at options.path (a DVD's titles, a file's
+// streams), and what a connect with the options' span and rate serves of
+// each: as text, or with options.json as JSON (ListingText, ListingJson).
+// False, with the reason in `error`, when the agent cannot be loaded or
+// cannot open the path.
+bool PrintListing(const std::string& library_path, const PipeOptions& options, std::string* error);
 
 }  // namespace zf
 

@@ -8,17 +8,6 @@ namespace {
 
 int Bcd(uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
 
-// A playing time of the IFO (hours, minutes, seconds and frames in BCD,
-// the frame rate in the two high bits of the frame byte) in DVD_CLOCK
-// ticks.
-int64_t Ticks(const dvd_time_t& time) {
-  const int64_t seconds = (Bcd(time.hour) * 60 + Bcd(time.minute)) * 60 + Bcd(time.second);
-  const int frames = Bcd(time.frame_u & 0x3F);
-  // 1: 25 frames per second; 3: 30000/1001, counted as 30 a second.
-  const bool ntsc = (time.frame_u >> 6) == 3;
-  return ntsc ? (seconds * 30 + frames) * 3003 : seconds * DVD_CLOCK + frames * (DVD_CLOCK / 25);
-}
-
 std::string Language(uint16_t code) {
   const char first = static_cast<char>(code >> 8);
   const char second = static_cast<char>(code & 0xFF);
@@ -38,6 +27,7 @@ bool DescribeAudio(const audio_attr_t& attr, int number, TitleAudio* audio) {
   }
   audio->language = attr.lang_type == 1 ? Language(attr.lang_code) : "";
   audio->channels = attr.channels + 1;
+  audio->rate = attr.sample_frequency == 1 ? 96000 : 48000;
   return true;
 }
 
@@ -102,7 +92,7 @@ void DescribeTitle(const ifo_handle_t& set, DvdTitle* title) {
     AddCells(*chain, title);
     // The chain's own playing time, as players show it: its cells' times
     // added up can come to a frame or more past it.
-    title->listed_duration += Ticks(chain->playback_time);
+    title->listed_duration += PlayingTimeTicks(chain->playback_time);
   }
   if (set.vts_vobu_admap && set.vts_vobu_admap->vobu_start_sectors &&
       set.vts_vobu_admap->last_byte + 1 >= VOBU_ADMAP_SIZE) {
@@ -119,6 +109,14 @@ std::string Range(const char* what, int count) {
 }
 
 }  // namespace
+
+int64_t PlayingTimeTicks(const dvd_time_t& time) {
+  const int64_t seconds = (Bcd(time.hour) * 60 + Bcd(time.minute)) * 60 + Bcd(time.second);
+  const int frames = Bcd(time.frame_u & 0x3F);
+  // 1: 25 frames per second; 3: 30000/1001, counted as 30 a second.
+  const bool ntsc = (time.frame_u >> 6) == 3;
+  return ntsc ? (seconds * 30 + frames) * 3003 : seconds * DVD_CLOCK + frames * (DVD_CLOCK / 25);
+}
 
 std::vector<DvdTitle> ReadTitles(DvdDisc& disc) {
   const tt_srpt_t& table = *disc.Manager().tt_srpt;

@@ -26,6 +26,7 @@ struct TitleAudio {
   std::string format;  // "ac3", "mpeg", "lpcm", "dts"
   std::string language;  // two letters, or empty
   int channels = 0;
+  int rate = 48000;  // sample frames per second
 };
 
 // A subpicture stream of a title's stream table.
@@ -51,6 +52,11 @@ struct DvdTitle {
   std::vector<uint32_t> vobu_sectors;  // the title set's VOBU start sectors, rising
   std::string unreadable;  // why its title set or program chains cannot be read; empty when they can
 };
+
+// A playing time of the IFO (hours, minutes, seconds and frames in BCD,
+// the frame rate in the two high bits of the frame byte) in DVD_CLOCK
+// ticks.
+int64_t PlayingTimeTicks(const dvd_time_t& time);
 
 // Every title of the disc, in disc order, from its IFOs. A title whose
 // title set cannot be read is listed without cells or streams; it, and a

@@ -1,10 +1,14 @@
-// What the agent's listing says of a disc and of a file.
+// What the agent's listing says of a disc and of a file, read as zfpipe
+// reads its records.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "agents/dvd/disc_fixture.h"
 #include "source/agent_api.h"
+#include "tools/zfpipe/listing_records.h"
 
 namespace zf::test {
 namespace {
@@ -29,26 +33,85 @@ int Frames(const std::string& ifo, size_t at) {
 class DvdListingTest : public DvdAgentTest {
  protected:
   static std::string List(const std::string& path, int* length) {
-    char text[4096];
+    char text[16384];
     *length = zfvorbis_list(path.c_str(), text, sizeof text);
     return text;
   }
+
+  // "section key=value key=value ..." of every record, with the keys asked.
+  static std::vector<std::string> Lines(const std::vector<ListingRecord>& records,
+                                        const std::vector<const char*>& keys) {
+    std::vector<std::string> lines;
+    for (const ListingRecord& record : records) {
+      std::string line = record.section;
+      for (const char* key : keys) {
+        if (record.Find(key)) line += std::string(" ") + key + "=" + record.Text(key);
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  }
 };
 
-TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreams) {
+TEST_F(DvdListingTest, ADiscListsEveryTitleWithItsStreamsAndChapters) {
   for (const std::string& path : {disc->Folder(), disc->Image()}) {
     int length = 0;
     const std::string text = List(path, &length);
     EXPECT_EQ(length, static_cast<int>(text.size()));
-    const std::string want = "DVD \"" + path + "\": 4 titles in 2 title sets; the longest is title 3\n"
-        "title 1: title set 1 title 1, 0:00:03.";
-    EXPECT_EQ(text.compare(0, want.size(), want), 0) << text;
-    for (const char* line : {"  audio 0: lpcm, en, 1 channel\n  audio 1: dts, fr, ",
-                             " channels\n  subtitle 1: de\n  subtitle 2: it\ntitle 2: title set 1 title 2, 0:00:03.",
-                             "title 3: title set 2 title 1, 0:00:08.", ", 3 chapters\n  audio 0: ac3, es, 1 channel\n"
-                             "  audio 1: mpeg, ja, 2 channels\ntitle 4: title set 2 title 2, 0:00:01."}) {
-      EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    const std::vector<ListingRecord> records = ParseListingRecords(text);
+    const std::vector<std::string> want = {
+        "source path=" + path + " kind=dvd title_sets=2 longest_title=3",
+        "title number=1 title_set=1 title_in_set=1 width=720 height=480",
+        "video number=0 codec=mpeg2video width=720 height=480 rate=30000/1001 aspect=8:9",
+        "audio number=0 codec=lpcm rate=48000 channels=1 language=en",
+        "audio number=1 codec=dts rate=48000 channels=6 language=fr",
+        "subtitle number=1 codec=dvd_subtitle language=de",
+        "subtitle number=2 codec=dvd_subtitle language=it",
+        "chapter number=1",
+        "title number=2 title_set=1 title_in_set=2 width=720 height=480",
+        "video number=0 codec=mpeg2video width=720 height=480 rate=30000/1001 aspect=8:9",
+        "audio number=0 codec=lpcm rate=48000 channels=1 language=en",
+        "audio number=1 codec=dts rate=48000 channels=6 language=fr",
+        "chapter number=1",
+        "title number=3 title_set=2 title_in_set=1 width=720 height=480",
+        "video number=0 codec=mpeg2video width=720 height=480 rate=30000/1001 aspect=8:9",
+        "audio number=0 codec=ac3 rate=48000 channels=1 language=es",
+        "audio number=1 codec=mpeg rate=48000 channels=2 language=ja",
+        "chapter number=1",
+        "chapter number=2",
+        "chapter number=3",
+        "title number=4 title_set=2 title_in_set=2 width=720 height=480",
+        "video number=0 codec=mpeg2video width=720 height=480 rate=30000/1001 aspect=8:9",
+        "audio number=0 codec=ac3 rate=48000 channels=1 language=es",
+        "audio number=1 codec=mpeg rate=48000 channels=2 language=ja",
+        "chapter number=1"};
+    EXPECT_EQ(Lines(records, {"path", "kind", "title_sets", "longest_title", "number", "title_set", "title_in_set",
+                              "codec", "width", "height", "rate", "aspect", "channels", "language"}),
+              want)
+        << text;
+    // Lengths from the cells, chapters where their cells begin: title 3
+    // plays a clip of 1 s with chapters at 0 and 0.5 s (which the disc puts
+    // at the next group of pictures), then one of 7 s.
+    std::vector<double> durations;
+    std::vector<double> title_3_chapters;
+    int title = 0;
+    for (const ListingRecord& record : records) {
+      if (record.section == "title") {
+        title = std::atoi(record.Text("number").c_str());
+        durations.push_back(std::atof(record.Text("duration").c_str()));
+      }
+      if (record.section == "chapter" && title == 3) {
+        title_3_chapters.push_back(std::atof(record.Text("start").c_str()));
+      }
     }
+    ASSERT_EQ(durations.size(), 4u);
+    EXPECT_NEAR(durations[0], 3.0, 0.1);
+    EXPECT_NEAR(durations[2], 8.0, 0.1);
+    ASSERT_EQ(title_3_chapters.size(), 3u);
+    EXPECT_EQ(title_3_chapters[0], 0.0);
+    EXPECT_GE(title_3_chapters[1], 0.5);
+    EXPECT_LT(title_3_chapters[1], 1.0);
+    EXPECT_NEAR(title_3_chapters[2], 1.0, 0.1);
   }
 }
 
@@ -80,23 +143,29 @@ TEST_F(DvdListingTest, ATitleLastsItsProgramChainsPlayingTime) {
   }
   ASSERT_NE(cell_frames, chain_frames) << "the disc does not show the difference";
 
-  const int milliseconds = chain_frames * 1001 / 30;
-  char want[64];
-  std::snprintf(want, sizeof want, "title 1: title set 1 title 1, 0:00:%02d.%03d, 3 chapters\n", milliseconds / 1000,
-                milliseconds % 1000);
   int length = 0;
-  const std::string text = List(media.Path("three"), &length);
-  EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
+  const std::vector<ListingRecord> records = ParseListingRecords(List(media.Path("three"), &length));
+  int chapters = 0;
+  for (const ListingRecord& record : records) chapters += record.section == "chapter";
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_NEAR(std::atof(records[1].Text("duration").c_str()), chain_frames * 1001.0 / 30000, 1e-6);
+  EXPECT_EQ(chapters, 3);
 }
 
 TEST_F(DvdListingTest, AFileListsItsStreamsAndAMissingOneItsReason) {
   int length = 0;
-  const std::string text = List(disc->media.Path("t1s.mpg"), &length);
+  const std::vector<ListingRecord> records = ParseListingRecords(List(disc->media.Path("t1s.mpg"), &length));
   EXPECT_GT(length, 0);
-  for (const char* line : {"  video 0: mpeg2video, 720x480, 29.970 pictures a second\n",
-                           "  audio 0: pcm_dvd, 1 channel, 48000 Hz\n  audio 1: dts, 2 channels, 48000 Hz\n", "  subtitle 2: dvd_subtitle\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
-  }
+  EXPECT_EQ(Lines(records, {"kind", "container", "number", "codec", "width", "height", "rate", "aspect", "field_order",
+                            "pixel_format", "bit_depth", "channels"}),
+            (std::vector<std::string>{"source kind=file container=mpeg", "title width=720 height=480",
+                                      // Square pixels, as the stream says; the disc's 4:3 holds only there.
+                                      "video number=0 codec=mpeg2video width=720 height=480 rate=30000/1001 "
+                                      "aspect=1:1 field_order=progressive pixel_format=yuv420p bit_depth=8",
+                                      "audio number=0 codec=pcm_dvd rate=48000 channels=1",
+                                      "audio number=1 codec=dts rate=48000 channels=2",
+                                      "subtitle number=1 codec=dvd_subtitle", "subtitle number=2 codec=dvd_subtitle"}));
+  EXPECT_NEAR(std::atof(records.at(1).Text("duration").c_str()), 3.0, 0.1);
   EXPECT_EQ(List(disc->media.Path("nosuch.mpg"), &length).rfind("cannot open", 0), 0u);
   EXPECT_EQ(length, -1);
   // A text longer than the buffer is cut, and its whole length is told.
