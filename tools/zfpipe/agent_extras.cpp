@@ -11,7 +11,9 @@ std::string AgentPath(const std::string& library_path) {
 
 }  // namespace
 
-AgentExtras::AgentExtras(const std::string& library_path) : agent(AgentPath(library_path)) {}
+AgentExtras::AgentExtras(const std::string& library_path) : agent(AgentPath(library_path)) {
+  if (Loaded()) stream_end = reinterpret_cast<decltype(&zfvorbis_stream_end)>(agent.Function(AGENT_STREAM_END_EXPORT));
+}
 
 decltype(&zfvorbis_list) AgentExtras::List() const {
   return Loaded() ? reinterpret_cast<decltype(&zfvorbis_list)>(agent.Function(AGENT_LIST_EXPORT)) : nullptr;
@@ -28,8 +30,6 @@ std::optional<SourceFacts> AgentExtras::Describe(const std::string& path, int ti
 }
 
 std::optional<int64_t> AgentExtras::StreamEnd() const {
-  if (!Loaded()) return std::nullopt;
-  const auto stream_end = reinterpret_cast<decltype(&zfvorbis_stream_end)>(agent.Function(AGENT_STREAM_END_EXPORT));
   int64_t ticks = 0;
   if (!stream_end || stream_end(&ticks) != 1) return std::nullopt;
   return ticks;

@@ -19,6 +19,8 @@ class AgentExtras {
   // Loads the agent from the folder of the frame server at `library_path`;
   // Loaded() says whether it could.
   explicit AgentExtras(const std::string& library_path);
+  AgentExtras(const AgentExtras&) = delete;
+  AgentExtras& operator=(const AgentExtras&) = delete;
 
   bool Loaded() const { return agent.Loaded(); }
   const std::string& Error() const { return agent.Error(); }
@@ -34,10 +36,12 @@ class AgentExtras {
 
   // Where the open stream was found to end, in ticks after its first
   // delivery; none while no end has been met or the agent cannot say.
+  // Asked after every frame, so looked up once.
   std::optional<int64_t> StreamEnd() const;
 
  private:
   DynamicLibrary agent;
+  decltype(&zfvorbis_stream_end) stream_end = nullptr;
 };
 
 }  // namespace zf
