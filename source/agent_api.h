@@ -2,8 +2,10 @@
 #define ZF_SOURCE_AGENT_API_H_
 
 // The decoding agent: four C functions (cdecl, undecorated names) with no
-// handle, for one open stream per process; and what the library, the agent
-// and the hosts share: the frame rates and the time unit.
+// handle, for one open stream per process; our agent's own additions,
+// which the library and the hosts look up by name and do without; and what
+// the library, the agent and the hosts share: the frame rates and the time
+// unit.
 
 #include <cstdint>
 
@@ -117,6 +119,39 @@ ZF_AGENT_API const char* zfvorbis_open_failure();
 // agent.
 ZF_AGENT_API const char* zfvorbis_delivery_failure();
 
+// Our agent's own addition too, looked up by name as the failures are:
+// streams with a handle, so that one process serves several clips at once.
+// Each stream is opened, sought, read and closed on its own, and nothing
+// done to one (or to the stream of the four functions above) changes what
+// another delivers. An agent that offers them offers all six; the library
+// gives every clip a stream of its own where it finds them, and otherwise
+// has every clip share the one stream of the four functions.
+typedef struct zfvorbis_stream zfvorbis_stream;
+
+// Opens a stream on the source at `path`, or at the path setting when
+// `path` is null, with the other arguments as v_vorbisfile_run_func takes
+// them and leaves them. Returns its handle, which zfvorbis_stream_close
+// ends whether or not the stream opened: when it did not,
+// zfvorbis_stream_open_failure says why and every delivery returns 0.
+// Null only when there is no memory for a handle.
+ZF_AGENT_API zfvorbis_stream* zfvorbis_stream_open(const char* path, int title, int title_set, int audio,
+                                                   int subtitle, int* width, int* height, int fps, int* audio_rate);
+
+// As v_vorbisfile_skip_func and v_vorbisfile_transform_func, on `stream`;
+// what a delivery hands out stays valid until the next call on the same
+// stream.
+ZF_AGENT_API void zfvorbis_stream_seek(zfvorbis_stream* stream, double seconds);
+ZF_AGENT_API int zfvorbis_stream_deliver(zfvorbis_stream* stream, unsigned char** planes, int* width, int* height,
+                                         short** audio, int* count);
+
+// Closes `stream` and ends its handle.
+ZF_AGENT_API void zfvorbis_stream_close(zfvorbis_stream* stream);
+
+// As zfvorbis_open_failure and zfvorbis_delivery_failure, for `stream`'s
+// open and its last delivery; valid until the next call on the stream.
+ZF_AGENT_API const char* zfvorbis_stream_open_failure(zfvorbis_stream* stream);
+ZF_AGENT_API const char* zfvorbis_stream_delivery_failure(zfvorbis_stream* stream);
+
 // Our agent's own addition too, looked up by name by zfpipe --list (not
 // part of what the library calls): describes what `path` holds, for a user
 // choosing what to open, as records: a line "[section]" opens one, each
@@ -147,11 +182,13 @@ ZF_AGENT_API int zfvorbis_describe(const char* path, int title, int title_set, i
                                    zf::SourceFacts* facts);
 
 // Our agent's own addition too, looked up by name by hosts, which do
-// without it: where the open stream was found to end as it was read. 1 with
-// *ticks the time from the first delivery after the first skip to the first
-// delivery that found nothing more (a whole number of pictures at the
-// open's fps: every later one repeats the last picture, with silence after
-// the sound); 0 while no such end has been met, or nothing is open.
+// without it: where the stream the latest open opened (by either open
+// function: a host of one clip asks of its clip's stream) was found to end
+// as it was read. 1 with *ticks the time from the first delivery after the
+// first skip to the first delivery that found nothing more (a whole number
+// of pictures at the open's fps: every later one repeats the last picture,
+// with silence after the sound); 0 while no such end has been met, or that
+// stream is closed.
 ZF_AGENT_API int zfvorbis_stream_end(int64_t* ticks);
 }
 
@@ -161,6 +198,14 @@ inline constexpr char AGENT_OPEN_FAILURE_EXPORT[] = "zfvorbis_open_failure";
 // The name the library looks zfvorbis_delivery_failure up by.
 inline constexpr char AGENT_DELIVERY_FAILURE_EXPORT[] = "zfvorbis_delivery_failure";
 
+// The names the library looks the stream functions up by.
+inline constexpr char AGENT_STREAM_OPEN_EXPORT[] = "zfvorbis_stream_open";
+inline constexpr char AGENT_STREAM_SEEK_EXPORT[] = "zfvorbis_stream_seek";
+inline constexpr char AGENT_STREAM_DELIVER_EXPORT[] = "zfvorbis_stream_deliver";
+inline constexpr char AGENT_STREAM_CLOSE_EXPORT[] = "zfvorbis_stream_close";
+inline constexpr char AGENT_STREAM_OPEN_FAILURE_EXPORT[] = "zfvorbis_stream_open_failure";
+inline constexpr char AGENT_STREAM_DELIVERY_FAILURE_EXPORT[] = "zfvorbis_stream_delivery_failure";
+
 // The names zfpipe looks zfvorbis_list, zfvorbis_describe and
 // zfvorbis_stream_end up by.
 inline constexpr char AGENT_LIST_EXPORT[] = "zfvorbis_list";
@@ -169,9 +214,24 @@ inline constexpr char AGENT_STREAM_END_EXPORT[] = "zfvorbis_stream_end";
 
 namespace zf {
 
+// The stream functions as the agent source calls them; all null for an
+// agent that does not export them.
+struct AgentStreamFunctions {
+  decltype(&zfvorbis_stream_open) open = nullptr;
+  decltype(&zfvorbis_stream_seek) seek = nullptr;
+  decltype(&zfvorbis_stream_deliver) deliver = nullptr;
+  decltype(&zfvorbis_stream_close) close = nullptr;
+  decltype(&zfvorbis_stream_open_failure) open_failure = nullptr;
+  decltype(&zfvorbis_stream_delivery_failure) delivery_failure = nullptr;
+
+  // Whether the agent offers all six.
+  bool Offered() const { return open && seek && deliver && close && open_failure && delivery_failure; }
+};
+
 // The agent functions as the agent source calls them: the library binds
 // the imported ones, a test binds a scripted agent. open_failure and
-// delivery_failure are null for an agent that does not export them.
+// delivery_failure are null for an agent that does not export them, and so
+// are the stream functions.
 struct AgentFunctions {
   decltype(&v_vorbisfile_run_func) run;
   decltype(&v_vorbisfile_skip_func) skip;
@@ -179,6 +239,7 @@ struct AgentFunctions {
   decltype(&v_vorbisfile_disconnect_func) disconnect;
   decltype(&zfvorbis_open_failure) open_failure = nullptr;
   decltype(&zfvorbis_delivery_failure) delivery_failure = nullptr;
+  AgentStreamFunctions streams = {};
 };
 
 }  // namespace zf

@@ -25,10 +25,6 @@ struct AgentSource::Delivery {
 
 namespace {
 
-// The source whose stream the agent holds open: the agent serves one
-// stream per process.
-const AgentSource* agent_owner = nullptr;
-
 // The text of the last formatted failure; a ClipError points into it until
 // the host interface has copied it.
 char failure_text[1024];
@@ -110,53 +106,31 @@ int64_t SamplesBelow(int64_t start, int64_t count, int64_t edge) {
 
 AgentSource::AgentSource(const ConversionParams& params, FrameEnvironment* env, const AgentFunctions& functions)
     : agent(functions), params(params), output_frame(CreateOutputFrame()) {
-  try {
-    int width = 720;
-    int height = 480;
-    int audio_rate = 48000;
-    OpenAgent(&width, &height, &audio_rate);
-    Describe(width, height, audio_rate, env);
-    agent.skip(params.start);
-    Delivery first;
-    if (!Transform(&first)) Fail("AgentSource: The decoding agent delivers nothing at the start position.");
-    KeepDelivery(first, env);
-  } catch (...) {
-    CloseAgent();
-    throw;
-  }
+  // What raises here leaves the stream to the link's destructor, which
+  // closes it.
+  int width = 720;
+  int height = 480;
+  int audio_rate = 48000;
+  OpenAgent(&width, &height, &audio_rate);
+  Describe(width, height, audio_rate, env);
+  agent.Seek(params.start);
+  Delivery first;
+  if (!Transform(&first)) Fail("AgentSource: The decoding agent delivers nothing at the start position.");
+  KeepDelivery(first, env);
 }
 
-AgentSource::~AgentSource() { CloseAgent(); }
+AgentSource::~AgentSource() = default;
 
 void AgentSource::OpenAgent(int* width, int* height, int* audio_rate) {
-  agent.run(params.title, params.title_set, params.audio, params.subtitle, width, height, params.fps, audio_rate);
-  agent_owner = this;
-  if (agent.open_failure) {
-    const char* why = agent.open_failure();
-    if (why && *why) Fail("AgentSource: The decoding agent cannot open the source: %s", why);
-  }
+  agent.Open(params, width, height, audio_rate);
+  const char* why = agent.OpenFailure();
+  if (why && *why) Fail("AgentSource: The decoding agent cannot open the source: %s", why);
   const bool no_video = *width == 0 && *height == 0;
   if (!no_video && (!IsUsableSide(*width) || !IsUsableSide(*height))) {
     Fail("AgentSource: The decoding agent reported an unusable picture size.");
   }
   if (*audio_rate < 0) Fail("AgentSource: The decoding agent reported a negative audio rate.");
   if (no_video && *audio_rate == 0) Fail("AgentSource: The source has neither video nor audio.");
-}
-
-void AgentSource::CloseAgent() {
-  if (agent_owner != this) return;
-  agent.disconnect();
-  agent_owner = nullptr;
-}
-
-// The agent holds one stream, and what it opens is read from the settings
-// the latest connect wrote: once a later source has opened it, this one
-// cannot have its own stream back.
-void AgentSource::ClaimAgent() const {
-  if (agent_owner != this) {
-    throw ClipError{"AgentSource: A later connect has taken over the decoding agent; this clip can only give "
-                    "what it holds."};
-  }
 }
 
 void AgentSource::Describe(int width, int height, int audio_rate, FrameEnvironment* env) {
@@ -203,12 +177,12 @@ const StreamInfo& AgentSource::Info() { return info; }
 
 bool AgentSource::Transform(Delivery* d) {
   *d = Delivery{};
-  if (agent.transform(d->planes, &d->width, &d->height, &d->audio, &d->count) != 0) {
+  if (agent.Deliver(d->planes, &d->width, &d->height, &d->audio, &d->count)) {
     after_seek = false;
     return true;
   }
   // A failure is no end: the request fails, and the next one asks again.
-  const char* why = agent.delivery_failure ? agent.delivery_failure() : nullptr;
+  const char* why = agent.DeliveryFailure();
   if (why && *why) Fail("AgentSource: The decoding agent failed: %s.", why);
   // Read on from a delivery, the stream ends here; right after a seek it
   // only has nothing at the seek's position.
@@ -262,7 +236,7 @@ void AgentSource::SeekFrame(int64_t frame) {
     const double rate_den = info.rate_den;
     seconds = Plus(Over(Times(static_cast<double>(frame), rate_den), rate_num), Over(Times(0.5, rate_den), rate_num));
   }
-  agent.skip(seconds);
+  agent.Seek(seconds);
   pictures.EmptyAt(frame);
   audio.EmptyAt(sample);
   after_seek = true;
@@ -361,7 +335,7 @@ FrameRef AgentSource::FetchFrame(int32_t frame, FrameEnvironment* env) {
     shown_frame = n;
     return output_frame;
   }
-  ClaimAgent();
+  agent.Claim();
   if (!IsNearAhead(n - NextFrame())) SeekFrame(n);
   while (NextFrame() < n) {
     // Only the audio of the pictures read past is kept: reading frame n
@@ -458,7 +432,7 @@ void AgentSource::ServeAudio(uint8_t* dst, int64_t at, int64_t count, FrameEnvir
       deliveries_without_progress = 0;
       continue;
     }
-    ClaimAgent();
+    agent.Claim();
     if (!IsNearAheadSample(at - NextSample())) SeekFrame(SeekFrameOf(at));
     const bool sought = after_seek;
     Delivery d;
@@ -482,14 +456,29 @@ Value CreateAgentSourceWith(const Value&, FrameEnvironment* env, const AgentFunc
   return Value(ClipRef(new AgentSource(conversion_params, env, agent)));
 }
 
+namespace {
+
+// Sets `function` to the loaded agent's export `name`, or null without it.
+template <typename Function>
+void FindAgentExport(const std::string& agent_library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(LoadedLibraryFunction(agent_library.c_str(), name));
+}
+
+}  // namespace
+
 Value CreateAgentSource(const Value& args, FrameEnvironment* env) {
   AgentFunctions imported{&v_vorbisfile_run_func, &v_vorbisfile_skip_func, &v_vorbisfile_transform_func,
                           &v_vorbisfile_disconnect_func};
-  const std::string agent_library = SharedLibraryFileName("zfVorbis");
-  imported.open_failure = reinterpret_cast<decltype(imported.open_failure)>(
-      LoadedLibraryFunction(agent_library.c_str(), AGENT_OPEN_FAILURE_EXPORT));
-  imported.delivery_failure = reinterpret_cast<decltype(imported.delivery_failure)>(
-      LoadedLibraryFunction(agent_library.c_str(), AGENT_DELIVERY_FAILURE_EXPORT));
+  const std::string library = SharedLibraryFileName("zfVorbis");
+  FindAgentExport(library, AGENT_OPEN_FAILURE_EXPORT, &imported.open_failure);
+  FindAgentExport(library, AGENT_DELIVERY_FAILURE_EXPORT, &imported.delivery_failure);
+  AgentStreamFunctions& streams = imported.streams;
+  FindAgentExport(library, AGENT_STREAM_OPEN_EXPORT, &streams.open);
+  FindAgentExport(library, AGENT_STREAM_SEEK_EXPORT, &streams.seek);
+  FindAgentExport(library, AGENT_STREAM_DELIVER_EXPORT, &streams.deliver);
+  FindAgentExport(library, AGENT_STREAM_CLOSE_EXPORT, &streams.close);
+  FindAgentExport(library, AGENT_STREAM_OPEN_FAILURE_EXPORT, &streams.open_failure);
+  FindAgentExport(library, AGENT_STREAM_DELIVERY_FAILURE_EXPORT, &streams.delivery_failure);
   return CreateAgentSourceWith(args, env, imported);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/frame_environment.h"
 #include "framework/value.h"
 #include "source/agent_api.h"
+#include "source/agent_link.h"
 #include "source/audio_ring.h"
 #include "source/conversion_params.h"
 #include "source/picture_ring.h"
@@ -25,9 +26,10 @@ inline constexpr int32_t MAX_PICTURE_SIDE = 32768;
 // audio: what frame requests take for audio requests waits in the audio
 // ring, and the other way round in the picture ring, both numbered exactly.
 //
-// The agent holds one stream for the process. Once a later source has
-// opened it, a request of this one that needs the agent raises ClipError;
-// what the rings hold is still served.
+// Each source has a stream of its own where the agent offers streams with
+// a handle (AgentLink). Otherwise the agent holds one stream for the
+// process: once a later source has opened it, a request of this one that
+// needs the agent raises ClipError; what the rings hold is still served.
 class AgentSource : public Clip {
  public:
   // Opens the agent with `params` (title, title set, audio, subtitle, fps),
@@ -42,7 +44,7 @@ class AgentSource : public Clip {
   // bounds the sample count far below 2^63), and when nothing is delivered
   // at the start.
   AgentSource(const ConversionParams& params, FrameEnvironment* env, const AgentFunctions& functions);
-  // Closes the agent, unless a later source has taken it over.
+  // Closes the agent's stream, unless a later source has taken it over.
   ~AgentSource() override;
 
   // The source's one frame, holding picture n (0 to frame_count - 1). From
@@ -71,8 +73,6 @@ class AgentSource : public Clip {
   struct Delivery;
 
   void OpenAgent(int* width, int* height, int* audio_rate);
-  void CloseAgent();
-  void ClaimAgent() const;
   void Describe(int width, int height, int audio_rate, FrameEnvironment* env);
   bool Transform(Delivery* delivery);
   int64_t NextFrame() const;
@@ -97,7 +97,7 @@ class AgentSource : public Clip {
   void TakeAudio(uint8_t* dst, int64_t bytes);
   void ServeAudio(uint8_t* dst, int64_t at, int64_t count, FrameEnvironment* env);
 
-  const AgentFunctions agent;
+  AgentLink agent;
   const ConversionParams params;
   PictureRing pictures;
   AudioRing audio;

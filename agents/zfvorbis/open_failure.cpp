@@ -8,22 +8,28 @@
 namespace zf {
 namespace {
 
-char reason[1024];
+// The reason of the open in progress on this thread; null outside an open.
+thread_local char* recording = nullptr;
 
 }  // namespace
 
-void ClearOpenFailure() { reason[0] = '\0'; }
+OpenFailureScope::OpenFailureScope(char (&reason)[OPEN_FAILURE_BYTES]) : previous(recording) {
+  reason[0] = '\0';
+  recording = reason;
+}
+
+OpenFailureScope::~OpenFailureScope() { recording = previous; }
 
 void ReportOpenFailure(const char* format, ...) {
-  char text[sizeof reason];
+  char text[OPEN_FAILURE_BYTES];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "%s", text);
+  if (recording && recording[0] == '\0') std::snprintf(recording, OPEN_FAILURE_BYTES, "%s", text);
   DebugOutput("zfVorbis: %s\n", text);
 }
 
-const char* OpenFailure() { return reason; }
+bool OpenHasFailed() { return recording && recording[0] != '\0'; }
 
 }  // namespace zf

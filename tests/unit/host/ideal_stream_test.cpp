@@ -15,7 +15,10 @@
 
 #include "agents/agent_fixture.h"
 #include "agents/agent_settings.h"
+#include "convert/align_planar.h"
 #include "host/host_api.h"
+#include "host/source_creator.h"
+#include "source/agent_source.h"
 
 namespace zf::test {
 namespace {
@@ -209,10 +212,33 @@ TEST(IdealStreamAudioOnly, ServesItsSoundAndRefusesFrames) {
   for (int64_t first = 0; first < 441000; first += 1764) ASSERT_TRUE(clip.Audio(first, 1764));
 }
 
-// Two clips open at once on the agent's one stream: the later one is
-// served its own stream; the earlier one gives what it holds and fails
-// clearly for anything else, also when the later one has no audio.
+// The agent source on the agent's four handle-free functions alone, as on
+// an agent that offers no streams with a handle.
+Value CreateHandleFreeSource(const Value& args, FrameEnvironment* env) {
+  const AgentFunctions handle_free{&v_vorbisfile_run_func, &v_vorbisfile_skip_func, &v_vorbisfile_transform_func,
+                                   &v_vorbisfile_disconnect_func, &zfvorbis_open_failure,
+                                   &zfvorbis_delivery_failure};
+  return Value(CreateAlignPlanar(CreateAgentSourceWith(args, env, handle_free).GetClip()));
+}
+
+// Connects create their sources with `create` while it lives.
+class SourceCreatorInForce {
+ public:
+  explicit SourceCreatorInForce(SourceCreator create) : previous(SetSourceCreator(create)) {}
+  ~SourceCreatorInForce() { SetSourceCreator(previous); }
+  SourceCreatorInForce(const SourceCreatorInForce&) = delete;
+  SourceCreatorInForce& operator=(const SourceCreatorInForce&) = delete;
+
+ private:
+  const SourceCreator previous;
+};
+
+// Two clips open at once on an agent that has one stream for the process:
+// the later one is served its own stream; the earlier one gives what it
+// holds and fails clearly for anything else, also when the later one has
+// no audio.
 TEST(IdealStreamTwoClips, TheEarlierClipFailsClearlyOnceALaterOneTakesTheAgent) {
+  const SourceCreatorInForce handle_free(&CreateHandleFreeSource);
   AgentSettings settings;
   WriteSpan(settings, "pattern:ramp,size=16x8,rate=48000", "0", "100", 2);
   const RampClip first(0, 2, 16, 8, 48000);
