@@ -1,5 +1,6 @@
 #include "agents/zfvorbis/ffmpeg/decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "agents/zfvorbis/ffmpeg/log.h"
@@ -15,6 +16,12 @@ constexpr int64_t MOST_PEEKED_BYTES = 32 << 20;
 // Decoding errors in a row, at the end of a stream, after which the decoder
 // is taken to have nothing more.
 constexpr int MOST_ERRORS_WHILE_DRAINING = 64;
+
+// The threads a decoder decodes on, at the most. Every picture a thread has
+// in hand is memory of the stream's (3 MB at 1080p), so that a count that
+// follows the processors alone would let a many-core machine hold more
+// than ten streams fit into the 2 GiB of a 32-bit process.
+constexpr int MOST_DECODING_THREADS = 4;
 
 // MPEG audio is decoded in floating point on every build: which of the
 // library's two decoders it finds first depends on how it was built, and
@@ -50,7 +57,7 @@ CodecHandle OpenCodec(const AVCodecParameters* parameters, AVRational time_base,
   int result = avcodec_parameters_to_context(codec.get(), parameters);
   if (result >= 0) {
     codec->pkt_timebase = time_base;
-    codec->thread_count = 0;  // as many as the library finds useful
+    codec->thread_count = std::clamp(av_cpu_count(), 1, MOST_DECODING_THREADS);
     if (threading == Threading::kSlices) codec->thread_type = FF_THREAD_SLICE;
     if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) UsePicturePool(codec.get());
     // Decoders that add generated noise (AC-3) seed it from each frame, so

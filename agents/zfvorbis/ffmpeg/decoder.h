@@ -11,8 +11,8 @@
 
 namespace zf {
 
-// How a decoder spreads its work over threads, as many as the library
-// finds useful for the processors.
+// How a decoder spreads its work over threads: one for each processor, up
+// to four.
 enum class Threading {
   kFrames,  // over frames (or slices, where it cannot): the most throughput
   kSlices,  // within each picture only: a frame comes out once decoded, as
