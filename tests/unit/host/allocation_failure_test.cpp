@@ -1,8 +1,9 @@
 // Memory running out at any point of a connect, a frame or an audio request,
 // over the agent's ramp pattern: every allocation of the call is made to
 // fail in turn, until the call needs no more. Each time the call fails with
-// -1 and a text, or serves exactly what it serves with memory to spare; and
-// a failed frame or audio request can be asked again and then serves it.
+// -1 and a text, or serves exactly what it serves with memory to spare; a
+// failed frame or audio request can be asked again and then serves it; and
+// a clip already open goes on as if the call had not been made.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,32 @@ TEST_F(AllocationFailureTest, ConnectFailsWithATextOrServesTheSame) {
       EXPECT_GT(n, 1) << "the connect allocated nothing that was counted";
       break;
     }
+  }
+}
+
+// A clip stays open while another connect runs out of memory at each of
+// its allocations in turn: whatever that connect does, the open clip serves
+// exactly what it serves alone.
+TEST_F(AllocationFailureTest, AConnectThatRunsOutLeavesTheOpenClipAsItWas) {
+  Connect();
+  ASSERT_EQ(slot, 0);
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, MOST_ALLOCATIONS);
+    SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
+    void* other_env = aac_initial();
+    int32_t other = -1;
+    bool failed = false;
+    {
+      FailingAllocation failing(n);
+      other = aac_connect(other_env, 0, nullptr);
+      failed = failing.Failed();
+    }
+    EXPECT_TRUE(other == 1 || (other == -1 && LastErrorText() != "")) << other;
+    aac_disconnect(other_env, other);
+    const Served served = ServeAll(0);
+    ASSERT_TRUE(served.frames == want.frames) << "the frames differ";
+    ASSERT_TRUE(served.audio == want.audio) << "the audio differs";
+    if (!failed) break;
   }
 }
 
