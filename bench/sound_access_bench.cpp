@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,25 +14,8 @@
 
 namespace {
 
-constexpr int SECONDS = 20;
-
-// The film with sound of `codec`, made once; empty when ffmpeg fails.
-std::string Film(const std::string& codec) {
-  const std::string folder = zf::bench::RunFolder();
-  const std::string pictures = folder + "/pictures.mkv";
-  static const bool made = std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t " +
-                                        std::to_string(SECONDS) + " -c:v libx264 -preset ultrafast -g 50 " + pictures)
-                                           .c_str()) == 0;
-  const std::string film = folder + "/film-" + codec + ".mkv";
-  const std::string command = "ffmpeg -nostdin -v error -y -i " + pictures +
-                              " -f lavfi -i aevalsrc='sin(2*PI*(300+200*t)*t)|sin(2*PI*(500+50*t)*t)':s=48000 -t " +
-                              std::to_string(SECONDS) + " -c:v copy -c:a " + codec + " " + film;
-  if (!made || std::system(command.c_str()) != 0) return "";
-  return film;
-}
-
 void BM_RandomSecondOfSound(benchmark::State& state, const char* codec) {
-  const std::string film = Film(codec);
+  const std::string film = zf::bench::Film(codec);
   if (film.empty()) {
     state.SkipWithError("ffmpeg could not make the film");
     return;
@@ -47,7 +29,7 @@ void BM_RandomSecondOfSound(benchmark::State& state, const char* codec) {
   uint32_t random = 12345;
   for (auto _ : state) {
     random = random * 1664525u + 1013904223u;
-    const SampleRange range{static_cast<int64_t>(random % ((SECONDS - 1) * 48000)), 48000};
+    const SampleRange range{static_cast<int64_t>(random % ((zf::bench::FILM_SECONDS - 1) * 48000)), 48000};
     if (aac_getframe(env, slot, buffer.data(), &range) != 0) state.SkipWithError("a run failed");
     benchmark::DoNotOptimize(buffer.data());
   }
