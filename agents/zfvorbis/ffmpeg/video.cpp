@@ -77,8 +77,11 @@ std::unique_ptr<VideoReader> VideoReader::Open(const MediaSource& source, int fp
 bool VideoReader::FillInUpcoming() {
   AVFrame* frame = upcoming.frame.get();
   for (; unseen_decoded > 0; --unseen_decoded) {
+    // These pictures were decoded at the open, so the stream does not end
+    // before them: a decoder that gives none has run out of memory, which
+    // one that runs out inside a picture may only say as damage.
     if (!decoder->Next(frame)) {
-      out_of_memory = decoder->OutOfMemory();
+      out_of_memory = true;
       return upcoming.valid = false;
     }
   }
