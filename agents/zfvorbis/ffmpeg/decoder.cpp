@@ -123,15 +123,15 @@ bool StreamDecoder::AllocatePacket(std::string* why) {
 }
 
 bool StreamDecoder::Next(AVFrame* frame) {
-  const uint64_t failures = LibraryAllocationFailures();
+  const uint64_t failures = AllocationFailuresOnThisThread();
   const bool decoded = Decode(frame);
   // A picture the decoder dropped for want of memory leaves no other trace.
-  if (decoded && LibraryAllocationFailures() != failures) {
+  if (decoded && AllocationFailuresOnThisThread() != failures) {
     av_frame_unref(frame);
     out_of_memory = true;
     return false;
   }
-  if (!decoded && LibraryAllocationFailures() != failures) out_of_memory = true;
+  if (!decoded && AllocationFailuresOnThisThread() != failures) out_of_memory = true;
   return decoded;
 }
 

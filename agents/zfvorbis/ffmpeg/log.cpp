@@ -7,6 +7,7 @@
 #include <new>
 
 #include "agents/zfvorbis/ffmpeg/handles.h"
+#include "agents/zfvorbis/ffmpeg/picture_pool.h"
 #include "platform/debug_output.h"
 
 namespace zf {
@@ -19,6 +20,7 @@ constexpr int LINE_BYTES = 1024;
 std::atomic<int> routes{0};
 
 std::atomic<uint64_t> allocation_failures{0};
+thread_local uint64_t allocation_failures_here = 0;
 
 // The libraries' words for an allocation that failed, in their errors.
 bool SaysAllocationFailed(const char* line) {
@@ -42,13 +44,22 @@ void ForwardLibraryMessage(void* source, int level, const char* format, va_list 
   char line[LINE_BYTES];
   int print_prefix = 1;
   av_log_format_line2(source, level, format, args, line, sizeof line, &print_prefix);
-  if (level <= AV_LOG_ERROR && (SaysAllocationFailed(line) || MemoryRunsShort())) allocation_failures.fetch_add(1);
+  if (level <= AV_LOG_ERROR && (SaysAllocationFailed(line) || MemoryRunsShort())) {
+    allocation_failures.fetch_add(1);
+    ++allocation_failures_here;
+    // A decoder's threads decode with copies of its context.
+    if (source && *static_cast<const AVClass* const*>(source) == avcodec_get_class()) {
+      NoteAllocationFailure(static_cast<AVCodecContext*>(source));
+    }
+  }
   DebugOutput("zfVorbis: %s", line);
 }
 
 }  // namespace
 
 uint64_t LibraryAllocationFailures() { return allocation_failures.load(); }
+
+uint64_t AllocationFailuresOnThisThread() { return allocation_failures_here; }
 
 LibraryLogRoute::LibraryLogRoute() {
   if (routes.fetch_add(1) == 0) av_log_set_callback(ForwardLibraryMessage);

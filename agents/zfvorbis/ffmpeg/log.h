@@ -18,11 +18,16 @@ class LibraryLogRoute {
 };
 
 // How many times the libraries have said, while a route lived, that an
-// allocation failed, or told an error while memory was short. Their
-// decoders drop a picture whose tables or buffers they cannot allocate and
-// go on, so a count that grew during a decoding says that memory ran out
-// there.
+// allocation failed, or told an error while memory was short: anywhere in
+// the process, so that it tells an open that fails after such an error.
 uint64_t LibraryAllocationFailures();
+
+// The same, said on the calling thread only. Their decoders drop a picture
+// whose tables or buffers they cannot allocate and go on, so a count that
+// grew during a decoding on this thread says that memory ran out there,
+// whatever other streams decode meanwhile; what a video decoder's own
+// threads say is told through its picture pool (PictureBufferFailed).
+uint64_t AllocationFailuresOnThisThread();
 
 }  // namespace zf
 

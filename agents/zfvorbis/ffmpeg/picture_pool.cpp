@@ -152,6 +152,10 @@ bool PictureBufferFailed(AVCodecContext* codec) {
   return static_cast<PicturePool*>(codec->opaque)->short_of_memory.exchange(false);
 }
 
+void NoteAllocationFailure(AVCodecContext* codec) {
+  if (codec->get_buffer2 == GetPicture) static_cast<PicturePool*>(codec->opaque)->short_of_memory = true;
+}
+
 void FreeCodec(AVCodecContext* codec) {
   auto* pool = codec && codec->get_buffer2 == GetPicture ? static_cast<PicturePool*>(codec->opaque) : nullptr;
   avcodec_free_context(&codec);

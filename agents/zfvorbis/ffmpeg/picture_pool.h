@@ -26,6 +26,11 @@ void SharePicturePool(const AVCodecContext* from, AVCodecContext* to);
 // nothing of it in what it returns).
 bool PictureBufferFailed(AVCodecContext* codec);
 
+// Has the next PictureBufferFailed of the decoder whose context (or a copy
+// of it that one of its threads decodes with) is `codec` say that memory
+// ran out: the library said so of it. Nothing for a decoder without a pool.
+void NoteAllocationFailure(AVCodecContext* codec);
+
 // Frees `codec`, and its pool when no other decoder shares it.
 void FreeCodec(AVCodecContext* codec);
 

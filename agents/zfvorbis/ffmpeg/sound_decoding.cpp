@@ -97,9 +97,9 @@ std::vector<SoundDecoding::Placed> SoundDecoding::TakePlaced() {
 
 void SoundDecoding::Feed(const AVPacket* packet) {
   if (ended || out_of_memory) return;
-  const uint64_t failures = LibraryAllocationFailures();
+  const uint64_t failures = AllocationFailuresOnThisThread();
   FeedDecoder(packet);
-  if (LibraryAllocationFailures() != failures) out_of_memory = true;
+  if (AllocationFailuresOnThisThread() != failures) out_of_memory = true;
 }
 
 void SoundDecoding::FeedDecoder(const AVPacket* packet) {
