@@ -31,9 +31,9 @@ std::string LastError(const zf::HostFunctions& host) {
 
 // Connects from `start` seconds to 10 at 25 a second.
 int Connect(const zf::HostFunctions& host, const char* start, void** env) {
-  const char* parameters[][2] = {{"path", "stand-in"}, {"audio", "0"}, {"subtitle", "0"}, {"title set", "0"},
-                                 {"title", "0"},       {"start", start}, {"end", "10"}, {"force", "0"},
-                                 {"synth", "0"},      {"fps", "2"}};
+  const char* parameters[][2] = {{"path", "stand-in"}, {"audio", "0"},   {"subtitle", "0"}, {"title set", "0"},
+                                 {"title", "0"},       {"start", start}, {"end", "10"},     {"force", "0"},
+                                 {"synth", "0"},       {"fps", "2"}};
   for (const auto& parameter : parameters) {
     zf::WriteSetting((std::string("Software\\zarfo\\Param\\") + parameter[0]).c_str(), parameter[1]);
   }
@@ -74,8 +74,7 @@ int main() {
   Check(FrameByte(host, first_env, first, 4) == -1 && LastError(host) == TAKEN, "frame 4 of the first clip");
   short samples[2 * 1920];
   const SampleRange range = {96000, 1920};
-  Check(host.getframe(first_env, first, samples, &range) == -1 && LastError(host) == TAKEN,
-        "sound of the first clip");
+  Check(host.getframe(first_env, first, samples, &range) == -1 && LastError(host) == TAKEN, "sound of the first clip");
   Check(FrameByte(host, second_env, second, 4) == 54, "the second clip's frame 4");
   host.disconnect(second_env, second);
   host.disconnect(first_env, first);

@@ -69,8 +69,10 @@ class HostClip {
   HostClip(const HostClip&) = delete;
   HostClip& operator=(const HostClip&) = delete;
 
+  // Ends the environment, and the clip where the connect succeeded.
   void Disconnect() {
-    if (slot >= 0) host.disconnect(env, slot);
+    if (env) host.disconnect(env, slot);
+    env = nullptr;
     slot = -1;
   }
 

@@ -33,7 +33,7 @@ struct FakeAgent {
   std::string open_failure;        // what the next stream's open failure says
   int64_t deliveries = INT64_MAX;  // each stream ends after this many
   int opened = 0;
-  std::vector<int> closed;         // the ids, in order
+  std::vector<int> closed;  // the ids, in order
   bool handle_free_called = false;
 };
 FakeAgent fake;
