@@ -1,6 +1,7 @@
 // The agent's streams with a handle: each delivers its own source whatever
-// the others (and the handle-free stream) are asked between its calls, and
-// each keeps the reason its own open failed.
+// the others (and the handle-free stream) are asked between its calls, each
+// keeps the reason its own open failed, and the handle-free stream end
+// speaks of the latest stream opened.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,25 @@ TEST_F(StreamsTest, EachStreamKeepsWhyItsOwnOpenFailed) {
   EXPECT_STREQ(zfvorbis_stream_delivery_failure(missing.handle), "");
   EXPECT_TRUE(IsRampPicture(opened.Deliver(), 16, 8, 0, true));
   EXPECT_EQ(zfvorbis_open_failure(), handle_free_failure);
+}
+
+// A host of one clip asks where its stream ends without a handle: the end
+// is that of the stream the latest open opened, with a handle or without.
+TEST_F(StreamsTest, TheStreamEndIsThatOfTheLatestStreamOpened) {
+  int64_t end = -1;
+  {
+    const Stream short_one("pattern:ramp,size=16x8,frames=3");
+    zfvorbis_stream_seek(short_one.handle, 0.0);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(short_one.Deliver().result, 1) << k;
+    EXPECT_EQ(zfvorbis_stream_end(&end), 0);
+    EXPECT_EQ(short_one.Deliver().result, 0);
+    ASSERT_EQ(zfvorbis_stream_end(&end), 1);
+    EXPECT_EQ(end, 3 * 400000);
+    Open("pattern:ramp,size=16x8", 2);
+    EXPECT_EQ(zfvorbis_stream_end(&end), 0);
+  }
+  v_vorbisfile_disconnect_func();
+  EXPECT_EQ(zfvorbis_stream_end(&end), 0);
 }
 
 }  // namespace
