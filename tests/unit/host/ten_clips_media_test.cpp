@@ -24,7 +24,7 @@ namespace {
 
 // What a clip is: its path (a pattern, or a file the test makes with the
 // ffmpeg arguments `make`), frame-rate index and span.
-struct ClipSpec {
+struct ClipSettings {
   const char* name;
   const char* path;
   std::string make;  // empty for a pattern
@@ -55,13 +55,13 @@ uint64_t Digest(const uint8_t* bytes, size_t size, uint64_t digest = 14695981039
 // environment.
 class HostClip {
  public:
-  HostClip(const HostFunctions& host, AgentSettings& settings, const ClipSpec& spec, const std::string& path)
+  HostClip(const HostFunctions& host, AgentSettings& settings, const ClipSettings& asked, const std::string& path)
       : host(host) {
     settings.SetPath(path.c_str());
     for (const char* name : {"audio", "subtitle", "title set", "title", "force", "synth"}) settings.Set(name, "0");
-    settings.Set("start", spec.start);
-    settings.Set("end", spec.end);
-    settings.Set("fps", std::to_string(spec.fps));
+    settings.Set("start", asked.start);
+    settings.Set("end", asked.end);
+    settings.Set("fps", std::to_string(asked.fps));
     env = host.initial();
     slot = host.connect(env, 0, &info);
   }
@@ -146,13 +146,13 @@ class TenClipsTest : public ::testing::Test {
 
   // The clips' paths: a pattern's own, or a file in the media folder, made
   // where the clip says how.
-  std::vector<std::string> Paths(const std::vector<ClipSpec>& specs) {
+  std::vector<std::string> Paths(const std::vector<ClipSettings>& clips_asked) {
     std::vector<std::string> paths;
-    for (const ClipSpec& spec : specs) {
-      if (std::string(spec.path).rfind("pattern:", 0) == 0) {
-        paths.push_back(spec.path);
+    for (const ClipSettings& asked : clips_asked) {
+      if (std::string(asked.path).rfind("pattern:", 0) == 0) {
+        paths.push_back(asked.path);
       } else {
-        paths.push_back(spec.make.empty() ? media.Path(spec.path) : media.Make(spec.path, spec.make));
+        paths.push_back(asked.make.empty() ? media.Path(asked.path) : media.Make(asked.path, asked.make));
       }
     }
     return paths;
@@ -160,14 +160,14 @@ class TenClipsTest : public ::testing::Test {
 
   // Reads every clip alone with its plan, then all at once with the plans
   // interleaved at random, and compares the answers.
-  void ServesEachAsAlone(const std::vector<ClipSpec>& specs, int steps) {
-    const std::vector<std::string> paths = Paths(specs);
+  void ServesEachAsAlone(const std::vector<ClipSettings>& clips_asked, int steps) {
+    const std::vector<std::string> paths = Paths(clips_asked);
     std::vector<ConnectInfo> infos;
     std::vector<std::vector<Request>> plans;
     std::vector<std::vector<uint64_t>> alone;
-    for (size_t c = 0; c < specs.size(); ++c) {
-      SCOPED_TRACE(specs[c].name);
-      const HostClip clip(host, settings, specs[c], paths[c]);
+    for (size_t c = 0; c < clips_asked.size(); ++c) {
+      SCOPED_TRACE(clips_asked[c].name);
+      const HostClip clip(host, settings, clips_asked[c], paths[c]);
       ASSERT_EQ(clip.slot, 0) << HostClip::LastError(host);
       infos.push_back(clip.info);
       plans.push_back(Plan(clip.info, 100 + static_cast<uint32_t>(c), steps));
@@ -178,31 +178,31 @@ class TenClipsTest : public ::testing::Test {
     // Each connect reads the settings written just before it. Half way,
     // a connect that fails.
     std::vector<std::unique_ptr<HostClip>> clips;
-    for (size_t c = 0; c < specs.size(); ++c) {
-      SCOPED_TRACE(specs[c].name);
-      if (c == specs.size() / 2) FailToConnect();
-      clips.push_back(std::make_unique<HostClip>(host, settings, specs[c], paths[c]));
+    for (size_t c = 0; c < clips_asked.size(); ++c) {
+      SCOPED_TRACE(clips_asked[c].name);
+      if (c == clips_asked.size() / 2) FailToConnect();
+      clips.push_back(std::make_unique<HostClip>(host, settings, clips_asked[c], paths[c]));
       ASSERT_EQ(clips[c]->slot, static_cast<int32_t>(c)) << HostClip::LastError(host);
       EXPECT_EQ(clips[c]->info.frame_count, infos[c].frame_count);
       EXPECT_EQ(clips[c]->info.sample_count, infos[c].sample_count);
       EXPECT_EQ(clips[c]->info.width, infos[c].width);
     }
-    std::vector<size_t> next(specs.size(), 0);
+    std::vector<size_t> next(clips_asked.size(), 0);
     std::mt19937 random(7);
-    for (size_t left = specs.size(); left > 0;) {
+    for (size_t left = clips_asked.size(); left > 0;) {
       std::vector<size_t> open;
-      for (size_t c = 0; c < specs.size(); ++c) {
+      for (size_t c = 0; c < clips_asked.size(); ++c) {
         if (next[c] < plans[c].size()) open.push_back(c);
       }
       const size_t c = open[random() % open.size()];
       const Request& r = plans[c][next[c]];
       ASSERT_EQ(clips[c]->Answer(r), alone[c][next[c]])
-          << specs[c].name << ", request " << next[c] << ": " << (r.frame ? "frame " : "samples ")
+          << clips_asked[c].name << ", request " << next[c] << ": " << (r.frame ? "frame " : "samples ")
           << (r.frame ? r.n : r.first) << (r.frame ? "" : "+" + std::to_string(r.count));
       if (++next[c] == plans[c].size()) {
         // Done: its slot is given back, and another connect may fail in it.
         clips[c]->Disconnect();
-        if (--left == specs.size() / 2) FailToConnect();
+        if (--left == clips_asked.size() / 2) FailToConnect();
       }
     }
   }
@@ -210,7 +210,7 @@ class TenClipsTest : public ::testing::Test {
   // A connect to a file that is not there fails with the reason and takes
   // no slot.
   void FailToConnect() {
-    const ClipSpec missing{"missing", "", "", 2, "0", "1"};
+    const ClipSettings missing{"missing", "", "", 2, "0", "1"};
     const HostClip clip(host, settings, missing, media.Path("missing.mkv"));
     EXPECT_EQ(clip.slot, -1);
     EXPECT_NE(HostClip::LastError(host).find("No such file"), std::string::npos) << HostClip::LastError(host);
@@ -249,10 +249,10 @@ TEST_F(TenClipsTest, EachClipGivesWhatItGivesAlone) {
 TEST_F(TenClipsTest, TenFilmsAt1080pEachGiveWhatTheyGiveAlone) {
   const std::string make = " -f lavfi -i testsrc2=size=1920x1080:rate=25" + Tones(48000) +
                            " -t 2 -c:v libx264 -preset ultrafast -g 25 -bf 2 -c:a aac";
-  std::vector<ClipSpec> specs;
+  std::vector<ClipSettings> clips_asked;
   const char* starts[] = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"};
-  for (const char* start : starts) specs.push_back({start, "film1080.mp4", specs.empty() ? make : "", 2, start, "2"});
-  ServesEachAsAlone(specs, 6);
+  for (const char* start : starts) clips_asked.push_back({start, "film1080.mp4", clips_asked.empty() ? make : "", 2, start, "2"});
+  ServesEachAsAlone(clips_asked, 6);
 }
 
 }  // namespace
